@@ -1,0 +1,106 @@
+// What every gateway shares: positional inputs read with the rounding and
+// narrowing rules, checks that stop a bad call before any work with a message
+// naming the input, single-precision views of image inputs, the group-transform
+// tables, the transform fingerprints and the guard that keeps C++ exceptions
+// inside mexFunction.
+#pragma once
+
+#include <mex.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace cofil::gateway {
+
+constexpr const char* kBadInput = "cofil:badInput";
+
+// Reports a bad call through the host; does not return.
+[[noreturn]] void reject(const char* format, ...);
+
+void require_inputs(int nrhs, int needed, const char* function_name);
+
+// A real double array with at least one element; its first element.
+double scalar(const mxArray* a, const char* name);
+// (int)(x + 0.5), refused when it does not fit an int.
+int rounded(const mxArray* a, const char* name);
+// The double narrowed to single.
+float narrowed(const mxArray* a, const char* name);
+
+void require_at_least(int value, int minimum, const char* name);
+
+// Rows and the product of the remaining dimensions, as the host counts them.
+struct ImageSize {
+  int M;
+  int N;
+};
+ImageSize image_size(const mxArray* a, const char* name);
+
+// Blocks must fit the image, and the first `radius` block rows are computed
+// before the scan, so the image needs at least that many block rows.
+void check_block_geometry(int M, int N, int block_size, int radius);
+// The block means of a group are filtered in a block-sized buffer.
+void check_group_fits_block(int max_group_size, int block_size);
+// Sparse lists hold coefficient indices in single bytes.
+void check_sparse_list_block_size(int block_size);
+
+// A real single or double array; refused otherwise.
+void require_real_float(const mxArray* a, const char* name);
+// A real single array with at least `count` elements.
+void require_single(const mxArray* a, size_t count, const char* name);
+// A real single or double array with exactly `count` elements.
+void require_float_array(const mxArray* a, size_t count, const char* name);
+
+// Single data of a single or double array: in place, or a narrowed copy.
+class SingleData {
+ public:
+  SingleData(const mxArray* a, size_t count);
+  const float* data() const { return data_; }
+
+ private:
+  std::vector<float> copy_;
+  const float* data_;
+};
+
+// Group-transform cells: empty when the larger dimension is 0.
+bool cells_empty(const mxArray* cells);
+
+// Checks the forward and inverse cells for groups of 1, 2, 4, ... up to
+// min(max_group_size, 64): each element k - 1 a real single k x k matrix.
+void require_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_size,
+                         const char* fwd_name, const char* inv_name);
+
+// Entry K - 1 points at the matrix for groups of K (K a power of two); the
+// others stay null. Groups never exceed 64 blocks.
+struct GroupTables {
+  std::vector<const float*> fwd;
+  std::vector<const float*> inv;
+};
+GroupTables group_tables(const mxArray* fwd, const mxArray* inv, bool empty, int max_group_size);
+
+// The fingerprints that name the fixed 8 x 8 transforms; they only select the
+// fixed path for 8 x 8 blocks.
+bool bior15_fingerprint(const float* fwd_block_transform, int block_size);
+bool dct_fingerprint(const float* fwd_block_transform, int block_size);
+
+mxArray* create_single(size_t M, size_t N, size_t planes);
+float* single_data(mxArray* a);
+
+// Runs the numerical work; a C++ exception becomes a host error after the
+// work's own memory is released.
+template <class Body>
+void guarded(Body&& body) {
+  std::string failure;
+  try {
+    body();
+  } catch (const std::bad_alloc&) {
+    failure = "not enough memory for this call";
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unexpected internal failure";
+  }
+  if (!failure.empty()) mexErrMsgIdAndTxt("cofil:internal", "%s", failure.c_str());
+}
+
+}  // namespace cofil::gateway

@@ -1,0 +1,38 @@
+%COFIL_THR  First (hard-thresholding) stage of the grayscale denoiser.
+%   BASIC = COFIL_THR(NOISY, FWD_GROUP, STEP, BLOCK_SIZE, MAX_GROUP_SIZE,
+%       PREFILTER_FACTOR, THRESHOLD_FACTOR, MATCH_THRESHOLD, SEARCH_RADIUS,
+%       SIGMA, SPARSE_COUNT_THRESHOLD, FWD_BLOCK, INV_BLOCK, INV_GROUP,
+%       COEFF_WEIGHTS, WINDOW, PREDICT_RADIUS, FULL_SEARCH_PERIOD)
+%
+%   NOISY              M x N image, single or double, values in [0, 1].
+%   FWD_GROUP          {} for the Haar transform along each group, or a cell
+%                      whose element K holds the K x K single matrix for groups
+%                      of K blocks (K = 1, 2, 4, ...).
+%   STEP               distance between reference blocks (rows and columns).
+%   BLOCK_SIZE         side of the square blocks.
+%   MAX_GROUP_SIZE     most blocks in a group (groups hold 1, 2, 4, ... 64).
+%   PREFILTER_FACTOR   0 to match on whole spectra; otherwise blocks are
+%                      matched on their coefficients above PREFILTER_FACTOR*SIGMA
+%                      (BLOCK_SIZE at most 15).
+%   THRESHOLD_FACTOR   hard threshold in units of SIGMA.
+%   MATCH_THRESHOLD    largest accepted block distance.
+%   SEARCH_RADIUS      half side of the full search window, in blocks.
+%   SIGMA              noise standard deviation (same scale as NOISY).
+%   SPARSE_COUNT_THRESHOLD  groups keeping fewer coefficients than this move
+%                      the next reference BLOCK_SIZE-1 columns on.
+%   FWD_BLOCK, INV_BLOCK  single BLOCK_SIZE x BLOCK_SIZE 2-D transform T and
+%                      inverse P: spectrum T*B*T', block P'*S*P.
+%   INV_GROUP          like FWD_GROUP: inverse matrices G with G'*F = I.
+%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights.
+%   WINDOW             BLOCK_SIZE x BLOCK_SIZE aggregation window.
+%   PREDICT_RADIUS     half side of the windows of the predictive search.
+%   FULL_SEARCH_PERIOD every this many columns a full search, else predictive.
+%
+%   BASIC is the single M x N basic estimate, the BASIC_ESTIMATE input of
+%   COFIL_WIENER. Pixels that no block covers are NaN (0/0).
+%
+%   Example (see examples/cofil_default_profile.m for every input):
+%     prof = cofil_default_profile(25/255);
+%     basic = cofil_thr(noisy, prof.ht{:});
+%
+%   See also COFIL_WIENER.

@@ -1,0 +1,26 @@
+%COFIL_WIENER  Second (Wiener) stage of the grayscale denoiser.
+%   EST = COFIL_WIENER(NOISY, BASIC, FWD_GROUP, STEP, BLOCK_SIZE,
+%       MAX_GROUP_SIZE, UNUSED, MATCH_THRESHOLD, SEARCH_RADIUS, SIGMA, UNUSED,
+%       FWD_BLOCK, INV_BLOCK, INV_GROUP, WINDOW, PREDICT_RADIUS,
+%       FULL_SEARCH_PERIOD)
+%
+%   NOISY              M x N image, single or double, values in [0, 1].
+%   BASIC              single M x N basic estimate from COFIL_THR; blocks
+%                      are matched on it and it sets the Wiener gains.
+%   FWD_GROUP          {} for the Haar transform along each group, or a cell
+%                      of K x K single matrices for groups of K blocks.
+%   STEP, BLOCK_SIZE, MAX_GROUP_SIZE, MATCH_THRESHOLD, SEARCH_RADIUS, SIGMA,
+%   PREDICT_RADIUS, FULL_SEARCH_PERIOD  as in COFIL_THR.
+%   UNUSED             inputs 7 and 11 are not read (pass []).
+%   FWD_BLOCK, INV_BLOCK  single 2-D transform pair; the orthonormal 8 x 8
+%                      DCT-II selects a faster fixed path.
+%   INV_GROUP          inverse group matrices, like FWD_GROUP.
+%   WINDOW             BLOCK_SIZE x BLOCK_SIZE aggregation window.
+%
+%   EST is the single M x N final estimate.
+%
+%   Example:
+%     prof = cofil_default_profile(25/255);
+%     est = cofil_wiener(noisy, basic, prof.wiener{:});
+%
+%   See also COFIL_THR.

@@ -1,0 +1,96 @@
+// MEX gateway of cofil_wiener: the grayscale Wiener stage.
+#include "gateway.h"
+#include "wiener_routines.h"
+
+namespace gw = cofil::gateway;
+
+namespace {
+
+enum {
+  IN_NOISY = 0,
+  IN_BASIC_ESTIMATE,
+  IN_FWD_GROUP_TRANSFORMS,
+  IN_STEP,
+  IN_BLOCK_SIZE,
+  IN_MAX_GROUP_SIZE,
+  IN_UNUSED_6,
+  IN_MATCH_THRESHOLD,
+  IN_SEARCH_RADIUS,
+  IN_SIGMA,
+  IN_UNUSED_10,
+  IN_FWD_BLOCK_TRANSFORM,
+  IN_INV_BLOCK_TRANSFORM,
+  IN_INV_GROUP_TRANSFORMS,
+  IN_KAISER_WINDOW,
+  IN_PREDICT_RADIUS,
+  IN_FULL_SEARCH_PERIOD,
+  IN_COUNT
+};
+
+}  // namespace
+
+void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  // Check the arguments.
+  gw::require_inputs(nrhs, IN_COUNT, "cofil_wiener");
+  const mxArray* noisy = prhs[IN_NOISY];
+  gw::require_real_float(noisy, "noisy");
+  const gw::ImageSize size = gw::image_size(noisy, "noisy");
+  const size_t pixels = static_cast<size_t>(size.M) * size.N;
+  const mxArray* basic = prhs[IN_BASIC_ESTIMATE];
+  if (!mxIsSingle(basic) || mxIsComplex(basic) || mxGetM(basic) != static_cast<size_t>(size.M) ||
+      mxGetN(basic) != static_cast<size_t>(size.N))
+    gw::reject("basic_estimate must be a real single array of the same size as noisy (%d x %d).",
+               size.M, size.N);
+
+  cofil::WienerParams p{};
+  p.M = size.M;
+  p.N = size.N;
+  p.step = gw::rounded(prhs[IN_STEP], "step");
+  p.block_size = gw::rounded(prhs[IN_BLOCK_SIZE], "block_size");
+  p.max_group_size = gw::rounded(prhs[IN_MAX_GROUP_SIZE], "max_group_size");
+  p.match_threshold = gw::narrowed(prhs[IN_MATCH_THRESHOLD], "match_threshold");
+  const int radius = gw::rounded(prhs[IN_SEARCH_RADIUS], "search_radius");
+  p.sigma = gw::narrowed(prhs[IN_SIGMA], "sigma");
+  p.predict_radius = gw::rounded(prhs[IN_PREDICT_RADIUS], "predict_radius");
+  p.full_search_period = gw::rounded(prhs[IN_FULL_SEARCH_PERIOD], "full_search_period");
+
+  const int n = p.block_size;
+  gw::require_at_least(n, 1, "block_size");
+  gw::require_at_least(p.step, 1, "step");
+  gw::require_at_least(p.max_group_size, 1, "max_group_size");
+  gw::require_at_least(p.full_search_period, 1, "full_search_period");
+  gw::require_at_least(radius, 0, "search_radius");
+  gw::check_block_geometry(p.M, p.N, n, radius);
+  const size_t coeffs = static_cast<size_t>(n) * n;
+  gw::require_single(prhs[IN_FWD_BLOCK_TRANSFORM], coeffs, "fwd_block_transform");
+  gw::require_single(prhs[IN_INV_BLOCK_TRANSFORM], coeffs, "inv_block_transform");
+  gw::require_float_array(prhs[IN_KAISER_WINDOW], coeffs, "kaiser_window");
+
+  const mxArray* fwd_cells = prhs[IN_FWD_GROUP_TRANSFORMS];
+  const bool group_cells_empty = gw::cells_empty(fwd_cells);
+  if (!group_cells_empty) {
+    gw::require_group_cells(fwd_cells, prhs[IN_INV_GROUP_TRANSFORMS], p.max_group_size,
+                            "fwd_group_transforms", "inv_group_transforms");
+  }
+
+  // Do the job.
+  p.ring_rows = 2 * radius + 1;
+  p.basic_estimate = static_cast<const float*>(mxGetData(basic));
+  p.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[IN_FWD_BLOCK_TRANSFORM]));
+  p.inv_block_transform = static_cast<const float*>(mxGetData(prhs[IN_INV_BLOCK_TRANSFORM]));
+  const bool fast8_selected = gw::dct_fingerprint(p.fwd_block_transform, n);
+  plhs[0] = gw::create_single(p.M, p.N, 1);
+  p.estimate = gw::single_data(plhs[0]);
+
+  gw::guarded([&] {
+    const gw::SingleData image(noisy, pixels);
+    const gw::SingleData window(prhs[IN_KAISER_WINDOW], coeffs);
+    const gw::GroupTables tables = gw::group_tables(fwd_cells, prhs[IN_INV_GROUP_TRANSFORMS],
+                                                    group_cells_empty, p.max_group_size);
+    p.noisy = image.data();
+    p.kaiser_window = window.data();
+    p.fwd_group_tables = tables.fwd.data();
+    p.inv_group_tables = tables.inv.data();
+    cofil::cofil_WIE(p, group_cells_empty, fast8_selected);
+  });
+}

@@ -1,0 +1,235 @@
+// The hard-thresholding stage on one or more channels: spectrum and mean rings
+// (block mean removed before the 2-D transform), matching on channel 0, and the
+// group filter (1-D transform along the group, hard threshold of the spectra and
+// of the block means, inverse, clip to [0, 1], windowed aggregation).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "scan.h"
+#include "sparse_list.h"
+
+namespace cofil {
+
+struct HardThresholdChannel {
+  const float* plane;  // M x N, column-major
+  float* numerator;    // M x N, the channel's output plane
+  float threshold;     // threshold_factor · sigma, scaled for the channel
+};
+
+struct HardThresholdSettings {
+  const float* coeff_weights;
+  const float* kaiser_window;
+  int sparse_count_threshold;
+  bool prefilter;          // match on sparse lists instead of full spectra
+  float prefilter_threshold;  // prefilter_factor · sigma
+};
+
+template <class BlockTx, class GroupTx>
+class HardThresholdStage {
+ public:
+  HardThresholdStage(const ScanParams& p, const HardThresholdSettings& s,
+                     const std::vector<HardThresholdChannel>& channels, BlockTx block_tx,
+                     GroupTx group_tx)
+      : p_(p),
+        s_(s),
+        geo_(p),
+        n_(BlockTx::kSize ? BlockTx::kSize : p.block_size),
+        coeffs_(n_ * n_),
+        block_tx_(block_tx),
+        group_tx_(group_tx),
+        block_(coeffs_),
+        group_means_(64),
+        dc_row_(64),
+        group_spectrum_(64 * static_cast<size_t>(coeffs_)),
+        group_blocks_(64 * static_cast<size_t>(coeffs_)),
+        scratch_(std::max(64, coeffs_)),
+        weight_(coeffs_),
+        kept_(coeffs_) {
+    const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
+    const size_t pixels = static_cast<size_t>(p.M) * p.N;
+    for (const auto& c : channels) {
+      Ring r;
+      r.in = c;
+      r.spectra.resize(positions * coeffs_);
+      r.means.resize(positions);
+      r.denominator.assign(pixels, 0.0f);
+      std::fill(c.numerator, c.numerator + pixels, 0.0f);
+      rings_.push_back(std::move(r));
+    }
+    if (s.prefilter) lists_.resize(positions * (coeffs_ + 1));
+  }
+
+  void run() {
+    reference_scan(p_, *this);
+    const size_t pixels = static_cast<size_t>(p_.M) * p_.N;
+    for (auto& r : rings_) {
+      for (size_t q = 0; q < pixels; ++q) r.in.numerator[q] = r.in.numerator[q] / r.denominator[q];
+    }
+  }
+
+  void compute_row(int x, int slot) {
+    const int n = n_, M = p_.M, U = geo_.block_cols;
+    const float nn = static_cast<float>(coeffs_);
+    for (auto& r : rings_) {
+      for (int y = 0; y < U; ++y) {
+        const int pos = slot * U + y;
+        const float* src = r.in.plane + x + static_cast<size_t>(y) * M;
+        float total = 0.0f;
+        for (int a = 0; a < n; ++a) {
+          for (int b = 0; b < n; ++b) {
+            const float v = src[a + static_cast<size_t>(b) * M];
+            block_[a * n + b] = v;
+            total += v;
+          }
+        }
+        const float mean = total / nn;
+        for (int k = 0; k < coeffs_; ++k) block_[k] -= mean;
+        float* S = r.spectra.data() + static_cast<size_t>(pos) * coeffs_;
+        block_tx_.forward(block_.data(), S);
+        r.means[pos] = mean;
+        if (s_.prefilter && &r == &rings_[0]) {
+          build_sparse_list(S, coeffs_, s_.prefilter_threshold,
+                            lists_.data() + static_cast<size_t>(pos) * (coeffs_ + 1));
+        }
+      }
+    }
+  }
+
+  bool match(int ref, int cand, float bound, float& out) const {
+    const Ring& r = rings_[0];
+    const float nf = static_cast<float>(n_);
+    const float dm = r.means[ref] - r.means[cand];
+    float d = ((dm * dm) * nf) * nf;
+    const float* a = r.spectra.data() + static_cast<size_t>(ref) * coeffs_;
+    const float* b = r.spectra.data() + static_cast<size_t>(cand) * coeffs_;
+    if (s_.prefilter) {
+      const size_t stride = coeffs_ + 1;
+      return list_distance(a, lists_.data() + ref * stride, b, lists_.data() + cand * stride, d,
+                           bound, out);
+    }
+    const int q1 = coeffs_ / 4, q2 = coeffs_ / 2;
+    int x = 0;
+    for (; x < q1; ++x) {
+      const float t = a[x] - b[x];
+      d += t * t;
+    }
+    if (d > bound) return false;
+    for (; x < q2; ++x) {
+      const float t = a[x] - b[x];
+      d += t * t;
+    }
+    if (d > bound) return false;
+    for (; x < coeffs_; ++x) {
+      const float t = a[x] - b[x];
+      d += t * t;
+    }
+    out = d;
+    return d < bound;
+  }
+
+  int filter_group(const int* members, int K, int l) {
+    int next_step = p_.step;
+    for (auto& r : rings_) next_step = filter_channel(r, members, K, l);
+    return next_step;
+  }
+
+ private:
+  struct Ring {
+    HardThresholdChannel in;
+    std::vector<float> spectra;
+    std::vector<float> means;
+    std::vector<float> denominator;
+  };
+
+  int filter_channel(Ring& r, const int* members, int K, int l) {
+    const int n = n_, A = coeffs_, M = p_.M, U = geo_.block_cols;
+    float* gs = group_spectrum_.data();
+    float* gb = group_blocks_.data();
+    float* scratch = scratch_.data();
+
+    for (int k = 0; k < A; ++k) {
+      for (int m = 0; m < K; ++m) gb[m] = r.spectra[static_cast<size_t>(members[m]) * A + k];
+      group_tx_.forward(gb, gs + k * K, K);
+    }
+    for (int m = 0; m < K; ++m) group_means_[m] = r.means[members[m]];
+    group_tx_.forward(group_means_.data(), dc_row_.data(), K);
+
+    const float t = r.in.threshold;
+    int retained = 1;
+    for (int k = 0; k < A; ++k) {
+      const float tk = t * s_.coeff_weights[k];
+      uint8_t kept = 0;
+      float* v = gs + k * K;
+      for (int j = 0; j < K; ++j) {
+        if (-tk < v[j] && v[j] < tk) {
+          v[j] = 0.0f;
+        } else {
+          kept = 1;
+          ++retained;
+        }
+      }
+      kept_[k] = kept;
+    }
+    const float tm = t / static_cast<float>(n);
+    for (int e = 1; e < K; ++e) {
+      if (-tm < dc_row_[e] && dc_row_[e] < tm) {
+        dc_row_[e] = 0.0f;
+      } else {
+        ++retained;
+      }
+    }
+    group_tx_.inverse(dc_row_.data(), group_means_.data(), K);
+    const int next_step = retained < s_.sparse_count_threshold ? n - 1 : p_.step;
+
+    for (int k = 0; k < A; ++k) {
+      if (kept_[k]) {
+        group_tx_.inverse(gs + k * K, scratch, K);
+        for (int m = 0; m < K; ++m) gb[m * A + k] = scratch[m];
+      } else {
+        for (int m = 0; m < K; ++m) gb[m * A + k] = 0.0f;
+      }
+    }
+    for (int m = 0; m < K; ++m) block_tx_.inverse(gb + m * A, gs + m * A);
+
+    const float inv_count = 1.0f / static_cast<float>(retained);
+    for (int k = 0; k < A; ++k) weight_[k] = s_.kaiser_window[k] * inv_count;
+
+    for (int m = 0; m < K; ++m) {
+      const int q = members[m];
+      const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
+      const float* Y = gs + m * A;
+      const float mean = group_means_[m];
+      for (int b = 0; b < n; ++b) {
+        float* num = r.in.numerator + x + static_cast<size_t>(y + b) * M;
+        float* den = r.denominator.data() + x + static_cast<size_t>(y + b) * M;
+        for (int a = 0; a < n; ++a) {
+          float v = Y[a * n + b] + mean;
+          if (v > 1.0f) v = 1.0f;
+          if (v < 0.0f) v = 0.0f;
+          const float w = weight_[a * n + b];
+          num[a] += v * w;
+          den[a] += w;
+        }
+      }
+    }
+    return next_step;
+  }
+
+  ScanParams p_;
+  HardThresholdSettings s_;
+  RingGeometry geo_;
+  int n_;
+  int coeffs_;
+  BlockTx block_tx_;
+  GroupTx group_tx_;
+  std::vector<Ring> rings_;
+  std::vector<uint8_t> lists_;
+  std::vector<float> block_, group_means_, dc_row_, group_spectrum_, group_blocks_, scratch_,
+      weight_;
+  std::vector<uint8_t> kept_;
+};
+
+}  // namespace cofil

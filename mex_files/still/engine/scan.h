@@ -1,0 +1,195 @@
+// The reference scan shared by every still-image stage: the ring of block rows
+// and its two cursors, the reference lattice, the best list, the full and the
+// predictive search and the group-size rule. What a block costs to match and
+// what happens to a group are the stage's business (see the Stage concept).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace cofil {
+
+struct ScanParams {
+  int M;  // image rows
+  int N;  // image columns
+  int block_size;
+  int max_group_size;
+  int step;
+  int ring_rows;
+  int predict_radius;
+  int full_search_period;
+  float match_threshold;
+};
+
+// Geometry the stages need to map ring positions back to the image.
+struct RingGeometry {
+  int block_rows;  // M - n + 1
+  int block_cols;  // N - n + 1 (ring positions per slot)
+  int ring_rows;
+  int radius;  // ring_rows / 2
+
+  RingGeometry(const ScanParams& p)
+      : block_rows(p.M - p.block_size + 1),
+        block_cols(p.N - p.block_size + 1),
+        ring_rows(p.ring_rows),
+        radius(p.ring_rows / 2) {}
+
+  // Block row of a ring slot while block row l (in slot l mod ring_rows) is handled.
+  int block_row_of_slot(int slot, int l) const {
+    int d = slot - l % ring_rows;
+    if (d > radius) d -= ring_rows;
+    if (d < -radius) d += ring_rows;
+    return l + d;
+  }
+};
+
+// Largest power of two not above the accepted count, capped at 64.
+inline int group_size_for(int accepted) {
+  int k = 1;
+  while (k < 64 && 2 * k <= accepted) k *= 2;
+  return k;
+}
+
+// Closest candidates so far, worst in slot 0; the last slot takes the reference.
+class BestList {
+ public:
+  explicit BestList(int size) : distance_(size), position_(size, 0), size_(size) {}
+
+  void reset(float init) { std::fill(distance_.begin(), distance_.end(), init); }
+  float worst() const { return distance_[0]; }
+
+  // Replaces the worst entry and bubbles it towards the best end; an entry
+  // never passes one of equal distance, and never reaches the last slot.
+  void insert(float d, int p) {
+    distance_[0] = d;
+    position_[0] = p;
+    for (int s = 0; s < size_ - 2 && distance_[s + 1] > distance_[s]; ++s) {
+      std::swap(distance_[s], distance_[s + 1]);
+      std::swap(position_[s], position_[s + 1]);
+    }
+  }
+
+  void set_reference(int p) {
+    distance_[size_ - 1] = 0.0f;
+    position_[size_ - 1] = p;
+  }
+
+  // The reference plus the run of entries below the threshold, best first.
+  int accepted_count(float threshold) const {
+    int n = 1;
+    for (int s = size_ - 2; s >= 0; --s) {
+      if (!(distance_[s] < threshold) || n >= size_) break;
+      ++n;
+    }
+    return n;
+  }
+
+  // Member m of the group (member 0 is the reference).
+  int member(int m) const { return position_[size_ - 1 - m]; }
+  int size() const { return size_; }
+
+ private:
+  std::vector<float> distance_;
+  std::vector<int> position_;
+  int size_;
+};
+
+// Stage concept:
+//   void compute_row(int block_row, int slot);          fill one ring row
+//   bool match(int ref, int cand, float bound, float& d); accept when d < bound
+//   int filter_group(const int* members, int K, int l);   returns the next column step
+template <class Stage>
+void reference_scan(const ScanParams& p, Stage& stage) {
+  const RingGeometry geo(p);
+  const int A = geo.block_rows, U = geo.block_cols, R = p.ring_rows, G = geo.radius;
+  const int N2 = p.max_group_size, g = p.predict_radius;
+  if (A <= 0 || U <= 0) return;
+
+  BestList best(N2);
+  std::vector<uint8_t> visited(p.full_search_period > 1 ? static_cast<size_t>(R) * U : 0, 0);
+  // Each ring position enters the candidate list at most once per search.
+  const long long window = 2LL * std::max(g, 0) + 1;
+  const long long cand_cap = std::min<long long>(static_cast<long long>(N2) * window * window,
+                                                 static_cast<long long>(R) * U);
+  std::vector<int> candidates(p.full_search_period > 1 ? cand_cap : 0);
+  int members[64];
+
+  for (int x = 0; x < G; ++x) stage.compute_row(x, x);
+  int fill_slot = G, oldest_slot = G;
+
+  auto consider = [&](int ref, int cand) {
+    float d;
+    if (stage.match(ref, cand, best.worst(), d)) best.insert(d, cand);
+  };
+
+  int row_counter = p.step - 1;
+  int col_step = p.step;
+  for (int l = 0; l < A; ++l) {
+    const int i = l % R;
+    if (l + G <= A - 1) {
+      stage.compute_row(l + G, fill_slot);
+      fill_slot = (fill_slot + 1) % R;
+      oldest_slot = fill_slot;
+    } else {
+      oldest_slot = (oldest_slot + 1) % R;
+    }
+    ++row_counter;
+    if (!(row_counter >= p.step || l == A - 1)) continue;
+    row_counter = 0;
+
+    int prev_group = 0;
+    int col_counter = col_step - 1;
+    for (int J = 0; J < U; ++J) {
+      ++col_counter;
+      if (!(col_counter >= col_step || J == U - 1)) continue;
+      const int ref = i * U + J;
+      best.reset(p.match_threshold);
+
+      if (J % p.full_search_period == 0) {
+        const int x0 = std::max(l - G, 0), x1 = std::min(l + G, A - 1);
+        const int y0 = std::max(J - G, 0), y1 = std::min(J + G, U - 1);
+        for (int x = x0; x <= x1; ++x) {
+          const int base = (x % R) * U;
+          for (int y = y0; y <= y1; ++y) {
+            if (base + y != ref) consider(ref, base + y);
+          }
+        }
+      } else if (prev_group > 0) {
+        int count = 0;
+        for (int m = 0; m < prev_group; ++m) {
+          const int q = best.member(m), s = q / U, c = q % U;
+          const int y0 = std::max(c + p.step - g, 0), y1 = std::min(c + p.step + g, U - 1);
+          int a = std::max(s - g, 0), b = std::min(s + g + 1, R);
+          // The window stops at the ring's seams: rows not computed yet, or
+          // already replaced by newer rows.
+          if (0 < fill_slot - s && fill_slot - s <= g) b = fill_slot;
+          if (0 <= s - oldest_slot && s - oldest_slot < g) a = oldest_slot;
+          for (int y = y0; y <= y1; ++y) {
+            for (int slot = a; slot < b; ++slot) {
+              const int pos = slot * U + y;
+              if (!visited[pos]) {
+                visited[pos] = 1;
+                candidates[count++] = pos;
+              }
+            }
+          }
+        }
+        for (int e = 0; e < count; ++e) {
+          const int pos = candidates[e];
+          visited[pos] = 0;
+          if (pos != ref) consider(ref, pos);
+        }
+      }
+
+      best.set_reference(ref);
+      const int K = group_size_for(best.accepted_count(p.match_threshold));
+      for (int m = 0; m < K; ++m) members[m] = best.member(m);
+      col_step = stage.filter_group(members, K, l);
+      prev_group = K;
+      col_counter = 0;
+    }
+  }
+}
+
+}  // namespace cofil

@@ -1,0 +1,49 @@
+// Matching on short lists of each block's significant coefficients: a block's
+// spectrum, hard-thresholded at a pre-threshold, kept as a count byte followed
+// by ascending coefficient indices (so blocks of at most 15 x 15).
+#pragma once
+
+#include <cstdint>
+
+namespace cofil {
+
+constexpr int kMaxSparseBlockSize = 15;
+
+// Lists coefficient k when S[k] > t or S[k] < -t (so never a NaN).
+inline void build_sparse_list(const float* S, int coeffs, float t, uint8_t* list) {
+  int count = 0;
+  for (int k = 0; k < coeffs; ++k) {
+    if (S[k] > t || S[k] < -t) list[1 + count++] = static_cast<uint8_t>(k);
+  }
+  list[0] = static_cast<uint8_t>(count);
+}
+
+// Squared distance of the two thresholded spectra on top of the mean term d,
+// added in merge order; one bound test after the common merge.
+inline bool list_distance(const float* Sr, const uint8_t* Lr, const float* Sp, const uint8_t* Lp,
+                          float d, float bound, float& out) {
+  const int nr = Lr[0], np = Lp[0];
+  int i = 1, j = 1;
+  while (i <= nr && j <= np) {
+    const int a = Lr[i], c = Lp[j];
+    if (a == c) {
+      const float t = Sr[a] - Sp[a];
+      d += t * t;
+      ++i;
+      ++j;
+    } else if (a < c) {
+      d += Sr[a] * Sr[a];
+      ++i;
+    } else {
+      d += Sp[c] * Sp[c];
+      ++j;
+    }
+  }
+  if (d > bound) return false;
+  for (; i <= nr; ++i) d += Sr[Lr[i]] * Sr[Lr[i]];
+  for (; j <= np; ++j) d += Sp[Lp[j]] * Sp[Lp[j]];
+  out = d;
+  return d < bound;
+}
+
+}  // namespace cofil

@@ -1,0 +1,195 @@
+// The Wiener stage on one or more channels: spectrum rings of the basic estimate
+// and of the noisy image (no mean removed), matching on channel 0, and the group
+// filter (1-D transform along the group, Wiener gains from the basic group
+// applied to the noisy group, inverse, clip to [0, 1], aggregation weighted by
+// the window over the group's Wiener energy).
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "scan.h"
+
+namespace cofil {
+
+struct WienerChannel {
+  const float* noisy;  // M x N planes, column-major
+  const float* basic;
+  float* numerator;  // the channel's output plane
+  float variance;    // sigma² scaled for the channel
+};
+
+// The subnormal seed of the Wiener energy; it must survive as a subnormal.
+constexpr float kWienerEnergySeed = 1e-38f;
+
+template <class BlockTx, class GroupTx>
+class WienerStage {
+ public:
+  // match_noisy_reference: the reference spectrum of a match comes from the noisy
+  // ring of channel 0 instead of the basic ring (the colour stage's rule).
+  WienerStage(const ScanParams& p, const float* kaiser_window,
+              const std::vector<WienerChannel>& channels, bool match_noisy_reference,
+              BlockTx block_tx, GroupTx group_tx)
+      : p_(p),
+        geo_(p),
+        n_(BlockTx::kSize ? BlockTx::kSize : p.block_size),
+        coeffs_(n_ * n_),
+        kaiser_(kaiser_window),
+        match_noisy_reference_(match_noisy_reference),
+        block_tx_(block_tx),
+        group_tx_(group_tx),
+        block_(coeffs_),
+        gather_(64),
+        basic_group_(64 * static_cast<size_t>(coeffs_)),
+        noisy_group_(64 * static_cast<size_t>(coeffs_)),
+        members_spectra_(64 * static_cast<size_t>(coeffs_)),
+        scratch_(std::max(64, coeffs_)),
+        weight_(coeffs_) {
+    const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
+    const size_t pixels = static_cast<size_t>(p.M) * p.N;
+    for (const auto& c : channels) {
+      Ring r;
+      r.in = c;
+      r.basic.resize(positions * coeffs_);
+      r.noisy.resize(positions * coeffs_);
+      r.denominator.assign(pixels, 0.0f);
+      std::fill(c.numerator, c.numerator + pixels, 0.0f);
+      rings_.push_back(std::move(r));
+    }
+  }
+
+  void run() {
+    reference_scan(p_, *this);
+    const size_t pixels = static_cast<size_t>(p_.M) * p_.N;
+    for (auto& r : rings_) {
+      for (size_t q = 0; q < pixels; ++q) r.in.numerator[q] = r.in.numerator[q] / r.denominator[q];
+    }
+  }
+
+  void compute_row(int x, int slot) {
+    const int U = geo_.block_cols;
+    for (auto& r : rings_) {
+      for (int y = 0; y < U; ++y) {
+        const size_t at = static_cast<size_t>(slot * U + y) * coeffs_;
+        transform_block(r.in.basic, x, y, r.basic.data() + at);
+        transform_block(r.in.noisy, x, y, r.noisy.data() + at);
+      }
+    }
+  }
+
+  bool match(int ref, int cand, float bound, float& out) const {
+    const Ring& r = rings_[0];
+    const float* a =
+        (match_noisy_reference_ ? r.noisy.data() : r.basic.data()) + static_cast<size_t>(ref) * coeffs_;
+    const float* b = r.basic.data() + static_cast<size_t>(cand) * coeffs_;
+    const int q1 = coeffs_ / 4, q2 = coeffs_ / 2;
+    float d = 0.0f;
+    int x = 0;
+    for (; x < q1; ++x) {
+      const float t = a[x] - b[x];
+      d += t * t;
+    }
+    if (d > bound) return false;
+    for (; x < q2; ++x) {
+      const float t = a[x] - b[x];
+      d += t * t;
+    }
+    if (d > bound) return false;
+    for (; x < coeffs_; ++x) {
+      const float t = a[x] - b[x];
+      d += t * t;
+    }
+    out = d;
+    return d < bound;
+  }
+
+  int filter_group(const int* members, int K, int l) {
+    for (auto& r : rings_) filter_channel(r, members, K, l);
+    return p_.step;
+  }
+
+ private:
+  struct Ring {
+    WienerChannel in;
+    std::vector<float> basic;
+    std::vector<float> noisy;
+    std::vector<float> denominator;
+  };
+
+  void transform_block(const float* plane, int x, int y, float* S) {
+    const int n = n_, M = p_.M;
+    const float* src = plane + x + static_cast<size_t>(y) * M;
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) block_[a * n + b] = src[a + static_cast<size_t>(b) * M];
+    block_tx_.forward(block_.data(), S);
+  }
+
+  void filter_channel(Ring& r, const int* members, int K, int l) {
+    const int n = n_, A = coeffs_, M = p_.M, U = geo_.block_cols;
+    float* bg = basic_group_.data();
+    float* ng = noisy_group_.data();
+    float* v = gather_.data();
+
+    for (int i = 0; i < A; ++i) {
+      for (int m = 0; m < K; ++m) v[m] = r.basic[static_cast<size_t>(members[m]) * A + i];
+      group_tx_.forward(v, bg + i * K, K);
+      for (int m = 0; m < K; ++m) v[m] = r.noisy[static_cast<size_t>(members[m]) * A + i];
+      group_tx_.forward(v, ng + i * K, K);
+    }
+
+    const int R = p_.ring_rows;
+    float energy = static_cast<float>(R * A * R) * kWienerEnergySeed;
+    const float s2 = r.in.variance;
+    for (int q = 0; q < A * K; ++q) {
+      const float b = bg[q];
+      const float bb = b * b;
+      const float g = bb / (s2 + bb);
+      ng[q] *= g;
+      energy = g * g + energy;
+    }
+
+    float* spectra = members_spectra_.data();
+    float* scratch = scratch_.data();
+    for (int i = 0; i < A; ++i) {
+      group_tx_.inverse(ng + i * K, scratch, K);
+      for (int m = 0; m < K; ++m) spectra[m * A + i] = scratch[m];
+    }
+    for (int m = 0; m < K; ++m) block_tx_.inverse(spectra + m * A, bg + m * A);
+
+    const float inv_energy = 1.0f / energy;
+    for (int k = 0; k < A; ++k) weight_[k] = kaiser_[k] * inv_energy;
+
+    for (int m = 0; m < K; ++m) {
+      const int q = members[m];
+      const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
+      const float* Y = bg + m * A;
+      for (int b = 0; b < n; ++b) {
+        float* num = r.in.numerator + x + static_cast<size_t>(y + b) * M;
+        float* den = r.denominator.data() + x + static_cast<size_t>(y + b) * M;
+        for (int a = 0; a < n; ++a) {
+          float val = Y[a * n + b];
+          if (val > 1.0f) val = 1.0f;
+          if (val < 0.0f) val = 0.0f;
+          const float w = weight_[a * n + b];
+          num[a] += val * w;
+          den[a] += w;
+        }
+      }
+    }
+  }
+
+  ScanParams p_;
+  RingGeometry geo_;
+  int n_;
+  int coeffs_;
+  const float* kaiser_;
+  bool match_noisy_reference_;
+  BlockTx block_tx_;
+  GroupTx group_tx_;
+  std::vector<Ring> rings_;
+  std::vector<float> block_, gather_, basic_group_, noisy_group_, members_spectra_, scratch_,
+      weight_;
+};
+
+}  // namespace cofil

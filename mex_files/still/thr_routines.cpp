@@ -1,0 +1,70 @@
+// The grayscale hard-thresholding routines: one engine, instantiated with the
+// block transform, the transform along the group and the matching they use.
+#include "thr_routines.h"
+
+#include "engine/block_transforms.h"
+#include "engine/group_transforms.h"
+#include "engine/hard_threshold_stage.h"
+
+namespace cofil {
+namespace {
+
+ScanParams scan_params(const ThrParams& p, int block_size) {
+  return {p.M,    p.N,           block_size,           p.max_group_size,
+          p.step, p.ring_rows,   p.predict_radius,     p.full_search_period,
+          p.match_threshold};
+}
+
+template <class BlockTx, class GroupTx>
+void run_thr(const ThrParams& p, BlockTx block_tx, GroupTx group_tx, bool prefilter) {
+  const ScanParams scan = scan_params(p, block_tx.size());
+  const HardThresholdSettings settings{p.coeff_weights, p.kaiser_window, p.sparse_count_threshold,
+                                       prefilter, p.prefilter_factor * p.sigma};
+  const std::vector<HardThresholdChannel> channels{
+      {p.image, p.estimate, p.threshold_factor * p.sigma}};
+  HardThresholdStage<BlockTx, GroupTx> stage(scan, settings, channels, block_tx, group_tx);
+  stage.run();
+}
+
+MatrixBlockTransform matrices(const ThrParams& p) {
+  return MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform);
+}
+
+MatrixAlongGroup group_matrices(const ThrParams& p) {
+  return MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables};
+}
+
+}  // namespace
+
+void cofil_thr(const ThrParams& p) { run_thr(p, matrices(p), HaarAlongGroup{}, false); }
+
+void cofil_thr_thr2D(const ThrParams& p) { run_thr(p, matrices(p), HaarAlongGroup{}, true); }
+
+void cofil_thr_any1D(const ThrParams& p) { run_thr(p, matrices(p), group_matrices(p), false); }
+
+void cofil_thr_any1D_thr2D(const ThrParams& p) {
+  run_thr(p, matrices(p), group_matrices(p), true);
+}
+
+void cofil_thr_8_bior15(const ThrParams& p) {
+  run_thr(p, Bior15BlockTransform{}, HaarAlongGroup{}, false);
+}
+
+void cofil_HT(const ThrParams& p, bool group_cells_empty, bool fast8_selected) {
+  // -0 and +0 both count as no prefilter; NaN counts as a prefilter.
+  if (p.prefilter_factor == 0.0f) {
+    if (!group_cells_empty)
+      cofil_thr_any1D(p);
+    else if (fast8_selected)
+      cofil_thr_8_bior15(p);
+    else
+      cofil_thr(p);
+  } else {
+    if (!group_cells_empty)
+      cofil_thr_any1D_thr2D(p);
+    else
+      cofil_thr_thr2D(p);
+  }
+}
+
+}  // namespace cofil

@@ -1,0 +1,130 @@
+// The reference scan's bookkeeping: best-list order, the group-size rule and
+// the ring cursors near the bottom of the image.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/scan.h"
+
+namespace cofil {
+namespace {
+
+TEST(GroupSize, LargestPowerOfTwoCappedAt64) {
+  const std::vector<std::pair<int, int>> cases = {{1, 1},  {2, 2},   {3, 2},  {7, 4},  {8, 8},
+                                                  {33, 32}, {34, 32}, {63, 32}, {64, 64}, {71, 64}};
+  for (auto [accepted, expected] : cases) EXPECT_EQ(group_size_for(accepted), expected) << accepted;
+}
+
+TEST(BestList, KeepsDescendingOrderAndEqualDistancesInArrivalOrder) {
+  BestList best(5);
+  best.reset(10.0f);
+  const std::vector<std::pair<float, int>> inserts = {{4, 1}, {2, 2}, {4, 3}, {6, 4}, {1, 5}};
+  for (auto [d, p] : inserts) {
+    if (d < best.worst()) best.insert(d, p);
+  }
+  best.set_reference(99);
+  // Group order: reference, then increasing distance, the earlier of two equal
+  // distances first; the worst candidate (6) fell out.
+  const std::vector<int> expected = {99, 5, 2, 1, 3};
+  for (int m = 0; m < 5; ++m) EXPECT_EQ(best.member(m), expected[m]) << m;
+  EXPECT_EQ(best.accepted_count(10.0f), 5);
+  EXPECT_EQ(best.accepted_count(4.0f), 3);  // 4 is not strictly below 4
+}
+
+TEST(BestList, SizeTwoKeepsBestCandidateInSlotZero) {
+  BestList best(2);
+  best.reset(10.0f);
+  for (auto [d, p] : std::vector<std::pair<float, int>>{{5, 1}, {3, 2}, {4, 3}}) {
+    if (d < best.worst()) best.insert(d, p);
+  }
+  best.set_reference(7);
+  EXPECT_EQ(best.member(0), 7);
+  EXPECT_EQ(best.member(1), 2);
+}
+
+// A stage that records what the scan asks of it; every candidate matches at a
+// distance given by its ring position, so the groups are predictable.
+struct RecordingStage {
+  RecordingStage(const ScanParams& p, int step) : geo(p), next_step(step) {}
+  RingGeometry geo;
+  int next_step;
+  std::vector<std::pair<int, int>> rows_computed;  // (block row, slot)
+  std::map<int, std::set<int>> candidate_rows;     // reference row -> block rows measured
+  std::vector<std::pair<int, int>> references;     // (block row, column)
+  std::vector<int> pending_slots;                  // candidates of the current reference
+
+  void compute_row(int x, int slot) { rows_computed.push_back({x, slot}); }
+  bool match(int, int cand, float bound, float& d) {
+    pending_slots.push_back(cand / geo.block_cols);
+    d = 1.0f + cand % 7;
+    return d < bound;
+  }
+  int filter_group(const int* members, int, int l) {
+    for (int slot : pending_slots) candidate_rows[l].insert(geo.block_row_of_slot(slot, l));
+    pending_slots.clear();
+    references.push_back({l, members[0] % geo.block_cols});
+    return next_step;
+  }
+};
+
+ScanParams params(int M, int N, int n, int step, int radius, int period, int predict) {
+  return {M, N, n, 8, step, 2 * radius + 1, predict, period, 100.0f};
+}
+
+TEST(ReferenceScan, RingFillsEachRowOnceIntoItsSlot) {
+  const ScanParams p = params(26, 10, 4, 3, 3, 1, 2);  // 23 block rows, 7 ring slots
+  RecordingStage st(p, 3);
+  reference_scan(p, st);
+  ASSERT_EQ(st.rows_computed.size(), 23u);
+  for (size_t x = 0; x < st.rows_computed.size(); ++x) {
+    EXPECT_EQ(st.rows_computed[x].first, static_cast<int>(x));
+    EXPECT_EQ(st.rows_computed[x].second, static_cast<int>(x % 7));
+  }
+}
+
+TEST(ReferenceScan, LatticeIncludesLastRowAndColumn) {
+  const ScanParams p = params(14, 13, 3, 4, 1, 1, 1);  // 12 block rows, 11 block columns
+  RecordingStage st(p, 4);
+  reference_scan(p, st);
+  std::set<int> rows, cols;
+  for (auto [l, J] : st.references) {
+    rows.insert(l);
+    cols.insert(J);
+  }
+  EXPECT_EQ(rows, (std::set<int>{0, 4, 8, 11}));
+  EXPECT_EQ(cols, (std::set<int>{0, 4, 8, 10}));
+}
+
+TEST(ReferenceScan, ShortColumnStepCarriesAcrossRows) {
+  const ScanParams p = params(12, 30, 4, 5, 1, 1, 1);  // 27 block columns
+  RecordingStage st(p, 3);  // what a sparse group would ask for
+  reference_scan(p, st);
+  std::vector<int> first_row;
+  for (auto [l, J] : st.references)
+    if (l == 0) first_row.push_back(J);
+  EXPECT_EQ(first_row, (std::vector<int>{0, 3, 6, 9, 12, 15, 18, 21, 24, 26}));
+}
+
+// 7 ring slots (radius 3), 20 block rows: near the bottom the predictive
+// windows stop at both seams and never reach a row outside l-3 ... 19.
+TEST(ReferenceScan, PredictiveWindowsStayInsideTheComputedBand) {
+  const ScanParams p = params(23, 40, 4, 1, 3, 1000, 3);
+  RecordingStage st(p, 1);
+  reference_scan(p, st);
+  ASSERT_EQ(st.candidate_rows.size(), 20u);
+  for (const auto& [row, seen] : st.candidate_rows) {
+    for (int x : seen) {
+      EXPECT_GE(x, row - 3) << "reference row " << row;
+      EXPECT_LE(x, std::min(row + 3, 19)) << "reference row " << row;
+    }
+  }
+  // The last row still searches back to row 16 (slots 2 ... 5 at the seam).
+  EXPECT_EQ(*st.candidate_rows[19].begin(), 16);
+}
+
+}  // namespace
+}  // namespace cofil

@@ -1,0 +1,96 @@
+// Stage arithmetic that the end-to-end tests cannot pin down: the subnormal
+// Wiener seed, the sparse lists and their distance, and the identity of a
+// hard-thresholding pass that keeps every coefficient.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/sparse_list.h"
+#include "engine/wiener_stage.h"
+#include "thr_routines.h"
+
+namespace cofil {
+namespace {
+
+TEST(WienerSeed, IsTheSubnormalSingle) {
+  uint32_t bits;
+  std::memcpy(&bits, &kWienerEnergySeed, sizeof bits);
+  EXPECT_EQ(bits, 0x006CE3EEu);
+  EXPECT_EQ(std::fpclassify(kWienerEnergySeed), FP_SUBNORMAL);
+  // Not flushed by the arithmetic the energy start uses.
+  volatile float rows = 5.0f;
+  EXPECT_GT(rows * 0.0f + kWienerEnergySeed * 1.0f, 0.0f);
+}
+
+TEST(SparseList, ListsStrictlyAboveThresholdInAscendingOrder) {
+  struct Case {
+    std::vector<float> spectrum;
+    float t;
+    std::vector<int> listed;
+  };
+  const float nan = std::nanf("");
+  const std::vector<Case> cases = {
+      {{0.5f, -2.0f, 1.0f, -1.0f, 3.0f}, 1.0f, {1, 4}},  // +-t itself is not listed
+      {{0.0f, nan, -0.1f, 0.2f}, -1.0f, {0, 2, 3}},      // negative t lists all but NaN
+      {{5.0f, -5.0f}, nan, {}},                          // NaN threshold lists nothing
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> list(c.spectrum.size() + 1, 0xff);
+    build_sparse_list(c.spectrum.data(), static_cast<int>(c.spectrum.size()), c.t, list.data());
+    ASSERT_EQ(list[0], c.listed.size());
+    for (size_t i = 0; i < c.listed.size(); ++i) EXPECT_EQ(list[1 + i], c.listed[i]);
+  }
+}
+
+TEST(SparseList, DistanceMergesListsWithOneBoundTest) {
+  // Reference lists 0, 2, 5; candidate lists 2, 3.
+  const float Sr[6] = {1.0f, 9.0f, 2.0f, 9.0f, 9.0f, 3.0f};
+  const float Sp[6] = {9.0f, 9.0f, 0.5f, 4.0f, 9.0f, 9.0f};
+  const uint8_t Lr[] = {3, 0, 2, 5};
+  const uint8_t Lp[] = {2, 2, 3};
+  struct Case {
+    float mean_term, bound;
+    bool accepted;
+    float distance;
+  };
+  // merge: 1² (0 only in r) + 1.5² (2 in both) + 4² (3 only in p) = 19.25, tail 3² = 9
+  const std::vector<Case> cases = {
+      {0.0f, 100.0f, true, 28.25f},
+      {0.5f, 100.0f, true, 28.75f},
+      {0.0f, 28.25f, false, 0.0f},  // equal to the bound: rejected
+      {0.0f, 19.0f, false, 0.0f},   // over the bound after the merge: tail skipped
+      {50.0f, 40.0f, false, 0.0f},  // the mean term alone is over the bound
+  };
+  for (const auto& c : cases) {
+    float d = -1.0f;
+    EXPECT_EQ(list_distance(Sr, Lr, Sp, Lp, c.mean_term, c.bound, d), c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(d, c.distance);
+    }
+  }
+}
+
+// With threshold_factor 0 nothing is zeroed, and with an orthonormal transform
+// and P = T every block comes back as itself: the estimate is the image.
+TEST(HardThresholdRoutine, KeepingEveryCoefficientReproducesTheImage) {
+  const int M = 20, N = 17, n = 4;
+  std::vector<float> image(M * N);
+  for (int i = 0; i < M * N; ++i) image[i] = 0.5f + 0.4f * std::sin(0.37f * i);
+  std::vector<float> T(n * n);  // orthonormal DCT-II, column-major
+  for (int k = 0; k < n; ++k)
+    for (int x = 0; x < n; ++x)
+      T[k + x * n] = static_cast<float>((k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n)) *
+                                        std::cos((2 * x + 1) * k * M_PI / (2 * n)));
+  const std::vector<float> ones(n * n, 1.0f);
+  std::vector<float> estimate(M * N, -1.0f);
+  ThrParams p{image.data(), estimate.data(), M, N, n, 8, 2, 0.0f, 0.0f, 0.1f, 10.0f, 5, 2, 3, 0,
+              T.data(), T.data(), nullptr, nullptr, ones.data(), ones.data()};
+  cofil_HT(p, true, false);
+  for (int i = 0; i < M * N; ++i) EXPECT_NEAR(estimate[i], image[i], 2e-6f) << i;
+}
+
+}  // namespace
+}  // namespace cofil
