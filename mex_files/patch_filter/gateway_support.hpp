@@ -1,0 +1,67 @@
+// Input checks and core calls shared by the patch-filter gateways. Every failure ends the call
+// through the host's error call, raised outside any try block so that it unwinds through nothing
+// of ours.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "mex.h"
+#include "thread_runner.hpp"
+
+namespace cofil {
+
+inline void reject_input(const char* message) {
+  mexErrMsgIdAndTxt("cofil:badInput", "%s", message);
+}
+
+// The core reads inputs as plain arrays of samples, which complex and sparse arrays are not.
+inline void require_plain(const mxArray* input, const char* name) {
+  if (mxIsComplex(input) || mxIsSparse(input))
+    mexErrMsgIdAndTxt("cofil:badInput", "%s must be a real, non-sparse array", name);
+}
+
+// First element of a scalar input, which must exist.
+template <class Sample>
+Sample first_element(const mxArray* input, const char* name) {
+  if (mxGetNumberOfElements(input) == 0)
+    mexErrMsgIdAndTxt("cofil:badInput", "%s must not be empty", name);
+  return static_cast<const Sample*>(mxGetData(input))[0];
+}
+
+// First element truncated toward zero, required to be finite and from `min` to 2^31 - 1.
+template <class Sample>
+int truncated_scalar(const mxArray* input, const char* name, int min) {
+  const double value = first_element<Sample>(input, name);
+  const double whole = std::trunc(value);
+  if (!(whole >= min && whole <= 2147483647.0))
+    mexErrMsgIdAndTxt("cofil:badInput",
+                      "%s must be a finite number of %d or more (its integer part is used); got %g",
+                      name, min, value);
+  return static_cast<int>(whole);
+}
+
+// Runs a core call, then reports what went wrong: a work buffer that could not be had, or a
+// thread that could not be started (the threads that did start have been joined by then).
+template <class Call>
+void run_core(Call&& call) {
+  ThreadRunStatus status;
+  char failure[200] = "";
+  try {
+    status = call();
+  } catch (const std::bad_alloc&) {
+    std::snprintf(failure, sizeof failure, "not enough memory for the work buffers");
+  } catch (const std::exception& e) {
+    std::snprintf(failure, sizeof failure, "%s", e.what());
+  } catch (...) {
+    std::snprintf(failure, sizeof failure, "unexpected failure");
+  }
+  if (failure[0] != '\0') mexErrMsgIdAndTxt("cofil:internal", "%s", failure);
+  if (status.error != 0)
+    mexErrMsgIdAndTxt("cofil:threadStart", "could not start worker thread %d: %s",
+                      status.started + 1, std::strerror(status.error));
+}
+
+}  // namespace cofil

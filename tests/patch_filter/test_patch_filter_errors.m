@@ -1,0 +1,96 @@
+% Every bad call of patchvectors, vecfilter and vecfilter_single ends in its
+% error, and the host keeps working afterwards.
+function test_patch_filter_errors()
+  I = rand(9, 8);
+  V = patchvectors(I, 1, 1);
+  S = @single;
+  bad = 'cofil:badInput';
+  % function, inputs, outputs, exact message or {identifier, word it names}
+  calls = {
+    'patchvectors', {I, 1}, 1, 'At least three inputs required.'
+    'patchvectors', {I, 1, 1}, 0, 'One output required'
+    'patchvectors', {I, 1, 1}, 2, 'One output required'
+    'patchvectors', {S(I), 1, 1}, 1, 'Inputs must be double'
+    'patchvectors', {I, int32(1), 1}, 1, 'Inputs must be double'
+    'patchvectors', {I, 1, 1, 'x'}, 1, 'Inputs must be double'
+    'patchvectors', {rand(9, 8, 2, 2), 1, 1}, 1, 'Image must be 2D'
+    'patchvectors', {I, 1, 0}, 1, {bad, 'thread_count'}
+    'patchvectors', {I, 1, -3}, 1, {bad, 'thread_count'}
+    'patchvectors', {I, 1, 0.5}, 1, {bad, 'thread_count'}
+    'patchvectors', {I, 1, NaN}, 1, {bad, 'thread_count'}
+    'patchvectors', {I, 1, []}, 1, {bad, 'thread_count'}
+    'patchvectors', {I, -1, 1}, 1, {bad, 'patch_radius'}
+    'patchvectors', {I, Inf, 1}, 1, {bad, 'patch_radius'}
+    'patchvectors', {I, 4, 1}, 1, {bad, 'patch_radius'}
+    'patchvectors', {rand(9, 9, 4), 2, 1}, 1, {bad, 'slices'}
+    'patchvectors', {sparse(I), 1, 1}, 1, {bad, 'image'}
+    'patchvectors', {complex(I, I), 1, 1}, 1, {bad, 'image'}
+    'vecfilter', {I, V}, 1, 'At least three inputs required.'
+    'vecfilter', {I, V, 1, 1, 0.1, 1}, 0, 'One output required'
+    'vecfilter', {S(I), V, 1, 1, 0.1, 1}, 1, 'Inputs must be double'
+    'vecfilter', {I, V, 1, 1, 0.1, S(1)}, 1, 'Inputs must be double'
+    'vecfilter', {rand(9, 8, 2, 2), V, 1, 1, 0.1, 1}, 1, 'Image must be 2D or 3D'
+    'vecfilter', {I, reshape(V, 9, 7, []), 1, 1, 0.1, 1}, 1, 'input vectors must be 2D'
+    'vecfilter', {I, V, 1}, 1, {bad, 'six inputs'}
+    'vecfilter', {I, V, 1, 1, 0.1}, 1, {bad, 'six inputs'}
+    'vecfilter', {I, V, 1, 1, 0.1, 0}, 1, {bad, 'thread_count'}
+    'vecfilter', {I, V, 1, 1, 0.1, -1}, 1, {bad, 'thread_count'}
+    'vecfilter', {I, V, 1, -1, 0.1, 1}, 1, {bad, 'neighbour_radius'}
+    'vecfilter', {I, V, -1, 1, 0.1, 1}, 1, {bad, 'patch_radius'}
+    'vecfilter', {I, V, 1, 1, [], 1}, 1, {bad, 'filter_strength'}
+    'vecfilter', {I, V, 1, 3, 0.1, 1}, 1, {bad, 'neighbour_radius'}
+    'vecfilter', {I, V(:, 1:end - 1), 1, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
+    'vecfilter', {rand(10, 8), V, 1, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
+    'vecfilter', {I, V, 2, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
+    'vecfilter', {I, sparse(V), 1, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
+    'vecfilter_single', {S(I), S(V)}, 1, 'At least three inputs required.'
+    'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(1)}, 2, 'One output required'
+    'vecfilter_single', {I, V, 1, 1, 0.1, 1}, 1, 'Inputs must be float'
+    'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), 1}, 1, 'Inputs must be float'
+    'vecfilter_single', {S(rand(9, 8, 2, 2)), S(V), S(1), S(1), S(0.1), S(1)}, 1, 'Image must be 2D or 3D'
+    'vecfilter_single', {S(I), S(reshape(V, 9, 7, [])), S(1), S(1), S(0.1), S(1)}, 1, 'input vectors must be 2D'
+    'vecfilter_single', {S(I), S(V), S(1), S(1)}, 1, {bad, 'six inputs'}
+    'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(0)}, 1, {bad, 'thread_count'}
+    'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(NaN)}, 1, {bad, 'thread_count'}
+    'vecfilter_single', {S(I), S(V(:, 2:end)), S(1), S(1), S(0.1), S(1)}, 1, {bad, 'patch_vectors'}
+    'vecfilter_single', {complex(S(I), S(I)), S(V), S(1), S(1), S(0.1), S(1)}, 1, {bad, 'image'}
+  };
+  for i = 1:rows(calls)
+    [name, inputs, outputs, expected] = calls{i, :};
+    [message, identifier] = failure_of(name, inputs, outputs);
+    where = sprintf('call %d (%s)', i, name);
+    if ischar(expected)
+      % The host may put the function's name in front of the message.
+      assert(any(strcmp(message, {expected, [name ': ' expected]})), ...
+             '%s: got "%s", expected "%s"', where, message, expected);
+    else
+      assert(strcmp(identifier, expected{1}), '%s: identifier "%s"', where, identifier);
+      assert(!isempty(strfind(message, expected{2})), ...
+             '%s: "%s" does not name %s', where, message, expected{2});
+    end
+  end
+
+  % The host still works, and so do the modules.
+  assert(size(vecfilter(I, patchvectors(I, 1, 2), 1, 1, 0.1, 2)), [5 4]);
+end
+
+% Calls the function with the given number of outputs and returns the error it
+% raised; fails when it raised none.
+function [message, identifier] = failure_of(name, inputs, outputs)
+  f = str2func(name);
+  try
+    switch outputs
+      case 0
+        f(inputs{:});
+      case 1
+        out = f(inputs{:});
+      otherwise
+        [out, other] = f(inputs{:});
+    end
+  catch err
+    message = err.message;
+    identifier = err.identifier;
+    return;
+  end
+  error('%s(%d inputs) with %d outputs raised no error', name, numel(inputs), outputs);
+end
