@@ -44,6 +44,16 @@ void require_at_least(int value, int minimum, const char* name) {
   if (value < minimum) reject("%s must be at least %d (got %d).", name, minimum, value);
 }
 
+void check_scan_inputs(int M, int N, int block_size, int step, int max_group_size,
+                       int full_search_period, int radius) {
+  require_at_least(block_size, 1, "block_size");
+  require_at_least(step, 1, "step");
+  require_at_least(max_group_size, 1, "max_group_size");
+  require_at_least(full_search_period, 1, "full_search_period");
+  require_at_least(radius, 0, "search_radius");
+  check_block_geometry(M, N, block_size, radius);
+}
+
 void check_block_geometry(int M, int N, int block_size, int radius) {
   if (block_size > M || block_size > N)
     reject("block_size (%d) must not exceed the image size (%d x %d).", block_size, M, N);
@@ -70,6 +80,17 @@ ImageSize image_size(const mxArray* a, const char* name) {
   if (M > 0x7fffffff || N > 0x7fffffff || (M > 0 && N > 0x7fffffff / M))
     reject("%s is too large.", name);
   return {static_cast<int>(M), static_cast<int>(N)};
+}
+
+void require_three_planes(const mxArray* a, const char* name) {
+  const mwSize* dims = mxGetDimensions(a);
+  if (mxGetNumberOfDimensions(a) < 3 || dims[2] < 3)
+    reject("%s must have three planes (M x N x 3).", name);
+}
+
+void require_doubles(const mxArray* a, size_t count, const char* name) {
+  if (!mxIsDouble(a) || mxIsComplex(a) || mxGetNumberOfElements(a) < count)
+    reject("%s must be a real double array of at least %zu elements.", name, count);
 }
 
 void require_real_float(const mxArray* a, const char* name) {
@@ -100,6 +121,13 @@ SingleData::SingleData(const mxArray* a, size_t count) {
 
 bool cells_empty(const mxArray* cells) {
   return mxGetM(cells) == 0 && mxGetN(cells) == 0;
+}
+
+bool checked_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_size) {
+  const bool empty = cells_empty(fwd);
+  if (!empty)
+    require_group_cells(fwd, inv, max_group_size, "fwd_group_transforms", "inv_group_transforms");
+  return empty;
 }
 
 void require_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_size,

@@ -36,6 +36,11 @@ struct ImageSize {
 };
 ImageSize image_size(const mxArray* a, const char* name);
 
+// The limits every scan relies on: sizes, step, group size and search period
+// at least 1, a non-negative radius, and blocks that fit the image.
+void check_scan_inputs(int M, int N, int block_size, int step, int max_group_size,
+                       int full_search_period, int radius);
+
 // Blocks must fit the image, and the first `radius` block rows are computed
 // before the scan, so the image needs at least that many block rows.
 void check_block_geometry(int M, int N, int block_size, int radius);
@@ -43,6 +48,12 @@ void check_block_geometry(int M, int N, int block_size, int radius);
 void check_group_fits_block(int max_group_size, int block_size);
 // Sparse lists hold coefficient indices in single bytes.
 void check_sparse_list_block_size(int block_size);
+
+// An M x N x 3 (or more planes) array, as the colour stages need.
+void require_three_planes(const mxArray* a, const char* name);
+
+// A real double array of at least `count` elements.
+void require_doubles(const mxArray* a, size_t count, const char* name);
 
 // A real single or double array; refused otherwise.
 void require_real_float(const mxArray* a, const char* name);
@@ -64,6 +75,9 @@ class SingleData {
 
 // Group-transform cells: empty when the larger dimension is 0.
 bool cells_empty(const mxArray* cells);
+
+// The forward cell's emptiness, after checking both cells when it is given.
+bool checked_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_size);
 
 // Checks the forward and inverse cells for groups of 1, 2, 4, ... up to
 // min(max_group_size, 64): each element k - 1 a real single k x k matrix.

@@ -55,23 +55,15 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.full_search_period = gw::rounded(prhs[IN_FULL_SEARCH_PERIOD], "full_search_period");
 
   const int n = p.block_size;
-  gw::require_at_least(n, 1, "block_size");
-  gw::require_at_least(p.step, 1, "step");
-  gw::require_at_least(p.max_group_size, 1, "max_group_size");
-  gw::require_at_least(p.full_search_period, 1, "full_search_period");
-  gw::require_at_least(radius, 0, "search_radius");
-  gw::check_block_geometry(p.M, p.N, n, radius);
+  gw::check_scan_inputs(p.M, p.N, n, p.step, p.max_group_size, p.full_search_period, radius);
   const size_t coeffs = static_cast<size_t>(n) * n;
   gw::require_single(prhs[IN_FWD_BLOCK_TRANSFORM], coeffs, "fwd_block_transform");
   gw::require_single(prhs[IN_INV_BLOCK_TRANSFORM], coeffs, "inv_block_transform");
   gw::require_float_array(prhs[IN_KAISER_WINDOW], coeffs, "kaiser_window");
 
   const mxArray* fwd_cells = prhs[IN_FWD_GROUP_TRANSFORMS];
-  const bool group_cells_empty = gw::cells_empty(fwd_cells);
-  if (!group_cells_empty) {
-    gw::require_group_cells(fwd_cells, prhs[IN_INV_GROUP_TRANSFORMS], p.max_group_size,
-                            "fwd_group_transforms", "inv_group_transforms");
-  }
+  const bool group_cells_empty =
+      gw::checked_group_cells(fwd_cells, prhs[IN_INV_GROUP_TRANSFORMS], p.max_group_size);
 
   // Do the job.
   p.ring_rows = 2 * radius + 1;

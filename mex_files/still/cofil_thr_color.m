@@ -1,0 +1,21 @@
+%COFIL_THR_COLOR  First (hard-thresholding) stage of the colour denoiser.
+%   BASIC = COFIL_THR_COLOR(NOISY, FWD_GROUP, STEP, BLOCK_SIZE, MAX_GROUP_SIZE,
+%       UNUSED, THRESHOLD_FACTOR, MATCH_THRESHOLD, SEARCH_RADIUS, SIGMA,
+%       SPARSE_COUNT_THRESHOLD, FWD_BLOCK, INV_BLOCK, INV_GROUP, COEFF_WEIGHTS,
+%       UNUSED, UNUSED, CHANNEL_SIGMAS, WINDOW, PREDICT_RADIUS,
+%       FULL_SEARCH_PERIOD)
+%
+%   NOISY           M x N x 3 image, single or double, in a colour space of
+%                   your choice with every channel in [0, 1]; blocks are
+%                   matched on channel 1 (e.g. luminance).
+%   CHANNEL_SIGMAS  3 doubles: the noise of channel c is SIGMA*CHANNEL_SIGMAS(c).
+%   UNUSED          inputs 6, 16 and 17 are not read (pass []).
+%   The other inputs are those of COFIL_THR; there is no prefilter.
+%
+%   BASIC is the single M x N x 3 basic estimate for COFIL_WIENER_COLOR.
+%
+%   Example (see examples/cofil_demo_color.m):
+%     prof = cofil_default_profile(25/255);
+%     basic = cofil_thr_color(cofil_rgb_to_opponent(rgb), prof.ht_color{:});
+%
+%   See also COFIL_WIENER_COLOR, COFIL_THR.

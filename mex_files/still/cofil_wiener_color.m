@@ -1,0 +1,18 @@
+%COFIL_WIENER_COLOR  Second (Wiener) stage of the colour denoiser.
+%   EST = COFIL_WIENER_COLOR(NOISY, BASIC, FWD_GROUP, STEP, BLOCK_SIZE,
+%       MAX_GROUP_SIZE, UNUSED, MATCH_THRESHOLD, SEARCH_RADIUS, SIGMA, UNUSED,
+%       FWD_BLOCK, INV_BLOCK, INV_GROUP, UNUSED, UNUSED, CHANNEL_SIGMAS, WINDOW,
+%       PREDICT_RADIUS, FULL_SEARCH_PERIOD)
+%
+%   NOISY           M x N x 3 image, as given to COFIL_THR_COLOR.
+%   BASIC           single M x N x 3 result of COFIL_THR_COLOR.
+%   CHANNEL_SIGMAS  3 doubles: the noise of channel c is SIGMA*CHANNEL_SIGMAS(c).
+%   UNUSED          inputs 7, 11, 15 and 16 are not read (pass []).
+%   The other inputs are those of COFIL_WIENER.
+%
+%   Blocks are matched on channel 1: the noisy reference block against the
+%   basic estimate's candidates.
+%
+%   EST is the single M x N x 3 final estimate.
+%
+%   See also COFIL_THR_COLOR, COFIL_WIENER.

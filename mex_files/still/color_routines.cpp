@@ -1,0 +1,108 @@
+// The three-channel routines: the still-image engine with three channels.
+#include "color_routines.h"
+
+#include <vector>
+
+#include "engine/block_transforms.h"
+#include "engine/group_transforms.h"
+#include "engine/hard_threshold_stage.h"
+#include "engine/wiener_stage.h"
+
+namespace cofil {
+namespace {
+
+constexpr int kChannels = 3;
+
+template <class P>
+ScanParams scan_params(const P& p, int block_size) {
+  return {p.M,    p.N,         block_size,       p.max_group_size,     p.step,
+          p.ring_rows, p.predict_radius, p.full_search_period, p.match_threshold};
+}
+
+template <class BlockTx, class GroupTx>
+void run_thr(const ColorThrParams& p, BlockTx block_tx, GroupTx group_tx) {
+  const size_t plane = static_cast<size_t>(p.M) * p.N;
+  const float t = p.threshold_factor * p.sigma;
+  std::vector<HardThresholdChannel> channels;
+  for (int c = 0; c < kChannels; ++c) {
+    // Scaled in double, then narrowed.
+    const float tc = static_cast<float>(static_cast<double>(t) * p.channel_sigmas[c]);
+    channels.push_back({p.image + c * plane, p.estimate + c * plane, tc});
+  }
+  const HardThresholdSettings settings{p.coeff_weights, p.kaiser_window, p.sparse_count_threshold,
+                                       false, 0.0f};
+  HardThresholdStage<BlockTx, GroupTx> stage(scan_params(p, block_tx.size()), settings, channels,
+                                             block_tx, group_tx);
+  stage.run();
+}
+
+template <class BlockTx, class GroupTx>
+void run_wiener(const ColorWienerParams& p, BlockTx block_tx, GroupTx group_tx) {
+  const size_t plane = static_cast<size_t>(p.M) * p.N;
+  const float s2 = p.sigma * p.sigma;
+  std::vector<WienerChannel> channels;
+  for (int c = 0; c < kChannels; ++c) {
+    const double cs = p.channel_sigmas[c];
+    const float variance = static_cast<float>((static_cast<double>(s2) * cs) * cs);
+    channels.push_back(
+        {p.noisy + c * plane, p.basic_estimate + c * plane, p.estimate + c * plane, variance});
+  }
+  // The colour stage matches the noisy reference against basic candidates.
+  WienerStage<BlockTx, GroupTx> stage(scan_params(p, block_tx.size()), p.kaiser_window, channels,
+                                      true, block_tx, group_tx);
+  stage.run();
+}
+
+template <class P>
+MatrixBlockTransform matrices(const P& p) {
+  return MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform);
+}
+
+template <class P>
+MatrixAlongGroup group_matrices(const P& p) {
+  return MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables};
+}
+
+}  // namespace
+
+void cofil_thr_color(const ColorThrParams& p) { run_thr(p, matrices(p), HaarAlongGroup{}); }
+
+void cofil_thr_color_any1D(const ColorThrParams& p) {
+  run_thr(p, matrices(p), group_matrices(p));
+}
+
+void cofil_thr_color_8_bior15(const ColorThrParams& p) {
+  run_thr(p, Bior15BlockTransform{}, HaarAlongGroup{});
+}
+
+void cofil_HT_color(const ColorThrParams& p, bool group_cells_empty, bool fast8_selected) {
+  if (!group_cells_empty)
+    cofil_thr_color_any1D(p);
+  else if (fast8_selected)
+    cofil_thr_color_8_bior15(p);
+  else
+    cofil_thr_color(p);
+}
+
+void cofil_wiener_color(const ColorWienerParams& p) {
+  run_wiener(p, matrices(p), HaarAlongGroup{});
+}
+
+void cofil_wiener_color_any1D(const ColorWienerParams& p) {
+  run_wiener(p, matrices(p), group_matrices(p));
+}
+
+void cofil_wiener_color_8_dct(const ColorWienerParams& p) {
+  run_wiener(p, Dct8BlockTransform{}, HaarAlongGroup{});
+}
+
+void cofil_WIE_color(const ColorWienerParams& p, bool group_cells_empty, bool fast8_selected) {
+  if (!group_cells_empty)
+    cofil_wiener_color_any1D(p);
+  else if (fast8_selected)
+    cofil_wiener_color_8_dct(p);
+  else
+    cofil_wiener_color(p);
+}
+
+}  // namespace cofil
