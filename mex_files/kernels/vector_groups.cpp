@@ -1,0 +1,141 @@
+// The alignment-driven order of work of dot_f32 and div_f32, shared by all
+// their forms, and their portable forms. The reciprocal estimate of div_f32
+// is the processor's own (the single-element form of the packed instruction).
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "vector_variants.h"
+
+namespace cofil::kernels::detail {
+namespace {
+
+std::uintptr_t address(Bytes p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+float product(Bytes a, Bytes b, int i) { return load_f32(a + 4 * i) * load_f32(b + 4 * i); }
+
+// The quotient of an element whose group holds a zero divisor.
+float divide_in_zero_group(float a, float b) {
+  if (a != 0.0f) return b / a;
+  if (b > 0.0f) return INFINITY;
+  if (b < 0.0f) return -INFINITY;
+  const std::uint32_t quiet_nan = 0x7FC00000u;
+  float nan;
+  std::memcpy(&nan, &quiet_nan, sizeof nan);
+  return nan;
+}
+
+// The refined reciprocal quotient; the exact quotient where the refinement
+// cannot work (an infinite, subnormal or huge divisor, whose estimate is 0 or
+// infinite, or a refinement that ends in an infinity or NaN).
+float divide_refined(float a, float b) {
+  const float r = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(a)));
+  const float q = r * b;
+  const float e = 1.0f - a * r;
+  const float result = q + (e * q + q) * e;
+  if (r == 0.0f || std::isinf(r) || !std::isfinite(result)) return b / a;
+  return result;
+}
+
+}  // namespace
+
+bool div_group_portable(Bytes a, Bytes b, MutableBytes dst, int g) {
+  bool zero = false;
+  for (int i = 0; i < g; ++i) zero = zero || load_f32(a + 4 * i) == 0.0f;
+  for (int i = 0; i < g; ++i) {
+    const float x = load_f32(a + 4 * i);
+    const float y = load_f32(b + 4 * i);
+    store_f32(dst + 4 * i, zero ? divide_in_zero_group(x, y) : divide_refined(x, y));
+  }
+  return zero;
+}
+
+int dot_head_count(Bytes a, Bytes b, int n) {
+  std::uintptr_t pa = address(a);
+  std::uintptr_t pb = address(b);
+  if (pa % 16 == 0 && pb % 16 == 0) return 0;
+  if (pb % 4 != 0 && pa % 4 == 0) std::swap(pa, pb);
+  if (pb % 4 != 0) return n;
+  return std::min(n, static_cast<int>((16 - pb % 16) % 16 / 4));
+}
+
+float dot_portable(Bytes a, Bytes b, int n) {
+  if (n < 16) {
+    float even = 0.0f;
+    float odd = 0.0f;
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+      even = even + product(a, b, i);
+      odd = odd + product(a, b, i + 1);
+    }
+    if (i < n) odd = odd + product(a, b, i);
+    return odd + even;
+  }
+  float p[16] = {};
+  const int head = dot_head_count(a, b, n);
+  int i = 0;
+  for (; i < head; ++i) p[0] = p[0] + product(a, b, i);
+  for (; i + 16 <= n; i += 16) {
+    for (int m = 0; m < 16; ++m) p[m] = p[m] + product(a, b, i + m);
+  }
+  for (; i + 2 <= n; i += 2) {
+    p[0] = p[0] + product(a, b, i);
+    p[1] = p[1] + product(a, b, i + 1);
+  }
+  if (i < n) p[0] = p[0] + product(a, b, i);
+  float t[4];
+  for (int j = 0; j < 4; ++j) t[j] = (p[j] + p[4 + j]) + (p[8 + j] + p[12 + j]);
+  return (t[1] + t[3]) + (t[0] + t[2]);
+}
+
+DivGroups div_groups(Bytes a, Bytes b, Bytes dst, int n) {
+  DivGroups g{};
+  int left = n;
+  if (address(a) % 4 == 0 && address(b) % 4 == 0 && address(dst) % 4 == 0) {
+    if (address(dst) % 8 != 0 && left >= 1) {
+      g.head_single = 1;
+      left -= 1;
+    }
+    if ((address(dst) + 4 * g.head_single) % 16 != 0 && left >= 2) {
+      g.head_pair = 2;
+      left -= 2;
+    }
+    g.eights = left / 8;
+    left %= 8;
+    if (left >= 4) {
+      g.fours = 1;
+      left -= 4;
+    }
+  } else {
+    g.fours = left / 4;
+    left %= 4;
+  }
+  if (left >= 2) {
+    g.tail_pair = 2;
+    left -= 2;
+  }
+  g.tail_single = left;
+  return g;
+}
+
+bool div_portable(Bytes a, Bytes b, MutableBytes dst, int n) {
+  const DivGroups g = div_groups(a, b, dst, n);
+  bool zero = false;
+  int done = 0;
+  const auto group = [&](int size) {
+    zero = div_group_portable(a + 4 * done, b + 4 * done, dst + 4 * done, size) || zero;
+    done += size;
+  };
+  if (g.head_single) group(1);
+  if (g.head_pair) group(2);
+  for (int k = 0; k < g.eights; ++k) group(8);
+  for (int k = 0; k < g.fours; ++k) group(4);
+  if (g.tail_pair) group(2);
+  if (g.tail_single) group(1);
+  return zero;
+}
+
+}  // namespace cofil::kernels::detail

@@ -1,0 +1,121 @@
+// The vector operations (checks: pointers, then the count) and the
+// 32-byte-aligned allocation.
+#include "vector_ops.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "kernel_status.h"
+#include "processor_slot.h"
+#include "vector_variants.h"
+
+namespace cofil::kernels {
+namespace {
+
+using detail::bytes;
+using detail::load_f32;
+using detail::store_f32;
+
+// n usable bytes from a 32-byte boundary; the heap's own address is kept in
+// the 8 bytes just before the block.
+void* aligned_malloc(int n) {
+  if (n <= 0 || n > INT_MAX - 40) return nullptr;
+  unsigned char* raw = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(n) + 40));
+  if (!raw) return nullptr;
+  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(raw) + 39) & ~std::uintptr_t{31};
+  unsigned char* block = raw + (start - reinterpret_cast<std::uintptr_t>(raw));
+  std::memcpy(block - 8, &raw, sizeof raw);
+  return block;
+}
+
+void aligned_free(void* p) {
+  if (!p) return;
+  void* raw;
+  std::memcpy(&raw, static_cast<unsigned char*>(p) - 8, sizeof raw);
+  std::free(raw);
+}
+
+bool sse41_slot() {
+  const int slot = processor_slot();
+  return slot == SLOT_SSE41 || slot == SLOT_AVX;
+}
+
+}  // namespace
+
+void* alloc_bytes(int n) { return aligned_malloc(n); }
+
+void* alloc_words(int n) {
+  if (n <= 0 || n > INT_MAX / 4) return nullptr;
+  return aligned_malloc(4 * n);
+}
+
+void free_block(void* p) { aligned_free(p); }
+
+int zero_bytes(void* dst, int n) {
+  if (!dst) return KS_NULL_POINTER;
+  if (n <= 0) return KS_BAD_SIZE;
+  std::memset(dst, 0, static_cast<std::size_t>(n));
+  return KS_OK;
+}
+
+int div_f32(const float* a, const float* b, float* dst, int n) {
+  if (!a || !b || !dst) return KS_NULL_POINTER;
+  if (n <= 0) return KS_BAD_SIZE;
+  const bool zero = sse41_slot() ? detail::div_sse41(bytes(a), bytes(b), bytes(dst), n)
+                                 : detail::div_portable(bytes(a), bytes(b), bytes(dst), n);
+  return zero ? KS_DIVIDED_BY_ZERO : KS_OK;
+}
+
+int mul_inplace_f32(const float* a, float* b, int n) {
+  if (!a || !b) return KS_NULL_POINTER;
+  if (n <= 0) return KS_BAD_SIZE;
+  for (int i = 0; i < n; ++i) {
+    store_f32(bytes(b) + 4 * i, load_f32(bytes(b) + 4 * i) * load_f32(bytes(a) + 4 * i));
+  }
+  return KS_OK;
+}
+
+int mul_f32(const float* a, const float* b, float* dst, int n) {
+  if (!a || !b || !dst) return KS_NULL_POINTER;
+  if (n <= 0) return KS_BAD_SIZE;
+  for (int i = 0; i < n; ++i) {
+    store_f32(bytes(dst) + 4 * i, load_f32(bytes(a) + 4 * i) * load_f32(bytes(b) + 4 * i));
+  }
+  return KS_OK;
+}
+
+int dot_f32(const float* a, const float* b, int n, float* result) {
+  if (!a || !b || !result) return KS_NULL_POINTER;
+  if (n <= 0) return KS_BAD_SIZE;
+  const float sum = sse41_slot() ? detail::dot_sse41(bytes(a), bytes(b), n)
+                                 : detail::dot_portable(bytes(a), bytes(b), n);
+  store_f32(bytes(result), sum);
+  return KS_OK;
+}
+
+int set_f32(float value, float* dst, int n) {
+  if (!dst) return KS_NULL_POINTER;
+  if (n <= 0) return KS_BAD_SIZE;
+  for (int i = 0; i < n; ++i) store_f32(bytes(dst) + 4 * i, value);
+  return KS_OK;
+}
+
+int add_f32(const float* a, const float* b, float* dst, int n) {
+  if (!a || !b || !dst) return KS_NULL_POINTER;
+  if (n <= 0) return KS_BAD_SIZE;
+  for (int i = 0; i < n; ++i) {
+    store_f32(bytes(dst) + 4 * i, load_f32(bytes(a) + 4 * i) + load_f32(bytes(b) + 4 * i));
+  }
+  return KS_OK;
+}
+
+int copy_f32(const float* src, float* dst, int n) {
+  if (!src || !dst) return KS_NULL_POINTER;
+  if (n <= 0) return KS_BAD_SIZE;
+  std::memcpy(dst, src, 4 * static_cast<std::size_t>(n));
+  return KS_OK;
+}
+
+}  // namespace cofil::kernels

@@ -1,0 +1,28 @@
+// Operations on arrays of adjacent 4-byte elements, and the 32-byte-aligned
+// allocation that the callers take all their working buffers from.
+#pragma once
+
+namespace cofil::kernels {
+
+// Blocks of at least n (alloc_bytes) or 4*n (alloc_words) bytes starting on a
+// 32-byte boundary; null for a size of 0 or less, a size beyond the signed
+// 32-bit range, or when memory runs out. Release them only with free_block.
+void* alloc_bytes(int n);
+void* alloc_words(int n);
+void free_block(void* p);  // null is ignored
+
+// The status of each: KS_NULL_POINTER for a null pointer, then KS_BAD_SIZE
+// for a count of 0 or less; nothing is written then. div_f32 writes every
+// element and warns with KS_DIVIDED_BY_ZERO when some divisor a[i] is zero
+// (+inf, -inf or a quiet NaN by the sign of b[i]). dot_f32 sums in an order
+// fixed by n and by the alignment of a and b.
+int zero_bytes(void* dst, int n);                                // n bytes set to 0
+int div_f32(const float* a, const float* b, float* dst, int n);  // dst = b / a
+int mul_inplace_f32(const float* a, float* b, int n);            // b = b * a
+int mul_f32(const float* a, const float* b, float* dst, int n);  // dst = a * b
+int dot_f32(const float* a, const float* b, int n, float* result);
+int set_f32(float value, float* dst, int n);                     // the 32-bit pattern of value
+int add_f32(const float* a, const float* b, float* dst, int n);  // dst = a + b
+int copy_f32(const float* src, float* dst, int n);               // bit for bit
+
+}  // namespace cofil::kernels
