@@ -36,9 +36,7 @@ int rounded(const mxArray* a, const char* name) {
   return static_cast<int>(v);
 }
 
-float narrowed(const mxArray* a, const char* name) {
-  return static_cast<float>(scalar(a, name));
-}
+float narrowed(const mxArray* a, const char* name) { return static_cast<float>(scalar(a, name)); }
 
 void require_at_least(int value, int minimum, const char* name) {
   if (value < minimum) reject("%s must be at least %d (got %d).", name, minimum, value);
@@ -71,8 +69,7 @@ void check_group_fits_block(int max_group_size, int block_size) {
 
 void check_sparse_list_block_size(int block_size) {
   if (block_size > 15)
-    reject("block_size must be at most 15 when prefilter_factor is not zero (got %d).",
-           block_size);
+    reject("block_size must be at most 15 when prefilter_factor is not zero (got %d).", block_size);
 }
 
 ImageSize image_size(const mxArray* a, const char* name) {
@@ -119,9 +116,7 @@ SingleData::SingleData(const mxArray* a, size_t count) {
   data_ = copy_.data();
 }
 
-bool cells_empty(const mxArray* cells) {
-  return mxGetM(cells) == 0 && mxGetN(cells) == 0;
-}
+bool cells_empty(const mxArray* cells) { return mxGetM(cells) == 0 && mxGetN(cells) == 0; }
 
 bool checked_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_size) {
   const bool empty = cells_empty(fwd);
@@ -175,7 +170,7 @@ bool dct_fingerprint(const float* T, int block_size) {
 
 mxArray* create_single(size_t M, size_t N, size_t planes) {
   const mwSize dims[3] = {static_cast<mwSize>(M), static_cast<mwSize>(N),
-                         static_cast<mwSize>(planes)};
+                          static_cast<mwSize>(planes)};
   return mxCreateNumericArray(planes == 1 ? 2 : 3, dims, mxSINGLE_CLASS, mxREAL);
 }
 

@@ -46,8 +46,9 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (!mxIsSingle(basic) || mxIsComplex(basic) || mxGetNumberOfDimensions(basic) < 3 ||
       mxGetDimensions(basic)[0] != dims[0] || mxGetDimensions(basic)[1] != dims[1] ||
       mxGetDimensions(basic)[2] < 3)
-    gw::reject("basic_estimate must be a real single array of the same size as noisy (%d x %d x 3).",
-               M, N);
+    gw::reject(
+        "basic_estimate must be a real single array of the same size as noisy (%d x %d x 3).", M,
+        N);
 
   cofil::ColorWienerParams p{};
   p.M = M;

@@ -15,8 +15,15 @@ constexpr int kChannels = 3;
 
 template <class P>
 ScanParams scan_params(const P& p, int block_size) {
-  return {p.M,    p.N,         block_size,       p.max_group_size,     p.step,
-          p.ring_rows, p.predict_radius, p.full_search_period, p.match_threshold};
+  return {p.M,
+          p.N,
+          block_size,
+          p.max_group_size,
+          p.step,
+          p.ring_rows,
+          p.predict_radius,
+          p.full_search_period,
+          p.match_threshold};
 }
 
 template <class BlockTx, class GroupTx>
@@ -67,9 +74,7 @@ MatrixAlongGroup group_matrices(const P& p) {
 
 void cofil_thr_color(const ColorThrParams& p) { run_thr(p, matrices(p), HaarAlongGroup{}); }
 
-void cofil_thr_color_any1D(const ColorThrParams& p) {
-  run_thr(p, matrices(p), group_matrices(p));
-}
+void cofil_thr_color_any1D(const ColorThrParams& p) { run_thr(p, matrices(p), group_matrices(p)); }
 
 void cofil_thr_color_8_bior15(const ColorThrParams& p) {
   run_thr(p, Bior15BlockTransform{}, HaarAlongGroup{});

@@ -10,8 +10,14 @@ namespace cofil {
 namespace {
 
 ScanParams scan_params(const ThrParams& p, int block_size) {
-  return {p.M,    p.N,           block_size,           p.max_group_size,
-          p.step, p.ring_rows,   p.predict_radius,     p.full_search_period,
+  return {p.M,
+          p.N,
+          block_size,
+          p.max_group_size,
+          p.step,
+          p.ring_rows,
+          p.predict_radius,
+          p.full_search_period,
           p.match_threshold};
 }
 
@@ -42,9 +48,7 @@ void cofil_thr_thr2D(const ThrParams& p) { run_thr(p, matrices(p), HaarAlongGrou
 
 void cofil_thr_any1D(const ThrParams& p) { run_thr(p, matrices(p), group_matrices(p), false); }
 
-void cofil_thr_any1D_thr2D(const ThrParams& p) {
-  run_thr(p, matrices(p), group_matrices(p), true);
-}
+void cofil_thr_any1D_thr2D(const ThrParams& p) { run_thr(p, matrices(p), group_matrices(p), true); }
 
 void cofil_thr_8_bior15(const ThrParams& p) {
   run_thr(p, Bior15BlockTransform{}, HaarAlongGroup{}, false);

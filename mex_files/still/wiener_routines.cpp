@@ -11,10 +11,14 @@ namespace {
 
 template <class BlockTx, class GroupTx>
 void run_wiener(const WienerParams& p, BlockTx block_tx, GroupTx group_tx) {
-  const ScanParams scan{p.M,         p.N,
-                        block_tx.size(), p.max_group_size,
-                        p.step,      p.ring_rows,
-                        p.predict_radius, p.full_search_period,
+  const ScanParams scan{p.M,
+                        p.N,
+                        block_tx.size(),
+                        p.max_group_size,
+                        p.step,
+                        p.ring_rows,
+                        p.predict_radius,
+                        p.full_search_period,
                         p.match_threshold};
   const std::vector<WienerChannel> channels{
       {p.noisy, p.basic_estimate, p.estimate, p.sigma * p.sigma}};

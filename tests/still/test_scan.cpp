@@ -14,7 +14,7 @@ namespace cofil {
 namespace {
 
 TEST(GroupSize, LargestPowerOfTwoCappedAt64) {
-  const std::vector<std::pair<int, int>> cases = {{1, 1},  {2, 2},   {3, 2},  {7, 4},  {8, 8},
+  const std::vector<std::pair<int, int>> cases = {{1, 1},   {2, 2},   {3, 2},   {7, 4},   {8, 8},
                                                   {33, 32}, {34, 32}, {63, 32}, {64, 64}, {71, 64}};
   for (auto [accepted, expected] : cases) EXPECT_EQ(group_size_for(accepted), expected) << accepted;
 }
@@ -63,6 +63,9 @@ struct RecordingStage {
     d = 1.0f + cand % 7;
     return d < bound;
   }
+  // Candidates one at a time, so every measured position is recorded.
+  bool batched() const { return false; }
+  void match_lanes(int, int, int, int, float, LanePartials&) {}
   int filter_group(const int* members, int, int l) {
     for (int slot : pending_slots) candidate_rows[l].insert(geo.block_row_of_slot(slot, l));
     pending_slots.clear();
@@ -101,7 +104,7 @@ TEST(ReferenceScan, LatticeIncludesLastRowAndColumn) {
 
 TEST(ReferenceScan, ShortColumnStepCarriesAcrossRows) {
   const ScanParams p = params(12, 30, 4, 5, 1, 1, 1);  // 27 block columns
-  RecordingStage st(p, 3);  // what a sparse group would ask for
+  RecordingStage st(p, 3);                             // what a sparse group would ask for
   reference_scan(p, st);
   std::vector<int> first_row;
   for (auto [l, J] : st.references)

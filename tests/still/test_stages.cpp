@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/block_distance.h"
 #include "engine/sparse_list.h"
 #include "engine/wiener_stage.h"
 #include "thr_routines.h"
@@ -58,17 +59,52 @@ TEST(SparseList, DistanceMergesListsWithOneBoundTest) {
   };
   // merge: 1² (0 only in r) + 1.5² (2 in both) + 4² (3 only in p) = 19.25, tail 3² = 9
   const std::vector<Case> cases = {
-      {0.0f, 100.0f, true, 28.25f},
-      {0.5f, 100.0f, true, 28.75f},
+      {0.0f, 100.0f, true, 28.25f}, {0.5f, 100.0f, true, 28.75f},
       {0.0f, 28.25f, false, 0.0f},  // equal to the bound: rejected
       {0.0f, 19.0f, false, 0.0f},   // over the bound after the merge: tail skipped
       {50.0f, 40.0f, false, 0.0f},  // the mean term alone is over the bound
   };
   for (const auto& c : cases) {
     float d = -1.0f;
-    EXPECT_EQ(list_distance(Sr, Lr, Sp, Lp, c.mean_term, c.bound, d), c.accepted);
+    EXPECT_EQ(list_distance(Sr, 1, Lr, Sp, 1, Lp, c.mean_term, c.bound, d), c.accepted);
     if (c.accepted) {
       EXPECT_EQ(d, c.distance);
+    }
+  }
+}
+
+// Neighbouring candidates measured side by side reach, lane by lane and with
+// the bound falling between them, the decisions and distances of the one-by-one
+// measure.
+TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
+  const int coeffs = 64, cols = 11;
+  const size_t stride = cols + kMatchLanes;  // room for the lanes past the end
+  std::vector<float> ring(coeffs * stride), ref(coeffs);
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (auto& v : ring) v = next();
+  for (auto& v : ref) v = next() * 0.5f;
+  ring[3] = std::nanf("");  // a NaN lane is never accepted
+  for (float bound : {0.5f, 4.0f, 6.0f, 9.0f, 30.0f}) {
+    for (int live : {3, 8}) {
+      float start[kMatchLanes];
+      for (int j = 0; j < kMatchLanes; ++j) start[j] = 0.1f * j;
+      LanePartials lanes;
+      three_part_distances(ref.data(), ring.data(), stride, coeffs, start, live, bound, lanes);
+      float w = bound;
+      for (int j = 0; j < live; ++j) {
+        float d = -1.0f;
+        const bool single =
+            three_part_distance(ref.data(), ring.data() + j, stride, coeffs, start[j], w, d);
+        ASSERT_EQ(lane_accepted(lanes, j, w), single) << bound << " lane " << j;
+        if (single) {
+          EXPECT_EQ(lanes.part[2][j], d);
+          w = d;  // the bound falls as candidates are taken
+        }
+      }
     }
   }
 }
@@ -86,8 +122,9 @@ TEST(HardThresholdRoutine, KeepingEveryCoefficientReproducesTheImage) {
                                         std::cos((2 * x + 1) * k * M_PI / (2 * n)));
   const std::vector<float> ones(n * n, 1.0f);
   std::vector<float> estimate(M * N, -1.0f);
-  ThrParams p{image.data(), estimate.data(), M, N, n, 8, 2, 0.0f, 0.0f, 0.1f, 10.0f, 5, 2, 3, 0,
-              T.data(), T.data(), nullptr, nullptr, ones.data(), ones.data()};
+  ThrParams p{image.data(), estimate.data(), M,          N, n, 8, 2,        0.0f,     0.0f,
+              0.1f,         10.0f,           5,          2, 3, 0, T.data(), T.data(), nullptr,
+              nullptr,      ones.data(),     ones.data()};
   cofil_HT(p, true, false);
   for (int i = 0; i < M * N; ++i) EXPECT_NEAR(estimate[i], image[i], 2e-6f) << i;
 }

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "block_distance.h"
 #include "scan.h"
 #include "sparse_list.h"
+#include "spectrum_ring.h"
 
 namespace cofil {
 
@@ -23,7 +25,7 @@ struct HardThresholdSettings {
   const float* coeff_weights;
   const float* kaiser_window;
   int sparse_count_threshold;
-  bool prefilter;          // match on sparse lists instead of full spectra
+  bool prefilter;             // match on sparse lists instead of full spectra
   float prefilter_threshold;  // prefilter_factor · sigma
 };
 
@@ -41,6 +43,8 @@ class HardThresholdStage {
         block_tx_(block_tx),
         group_tx_(group_tx),
         block_(coeffs_),
+        spectrum_(coeffs_),
+        ref_spectrum_(coeffs_),
         group_means_(64),
         dc_row_(64),
         group_spectrum_(64 * static_cast<size_t>(coeffs_)),
@@ -53,8 +57,8 @@ class HardThresholdStage {
     for (const auto& c : channels) {
       Ring r;
       r.in = c;
-      r.spectra.resize(positions * coeffs_);
-      r.means.resize(positions);
+      r.spectra = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_);
+      r.means.resize(positions + kMatchLanes);
       r.denominator.assign(pixels, 0.0f);
       std::fill(c.numerator, c.numerator + pixels, 0.0f);
       rings_.push_back(std::move(r));
@@ -71,6 +75,7 @@ class HardThresholdStage {
   }
 
   void compute_row(int x, int slot) {
+    cached_ref_ = -1;
     const int n = n_, M = p_.M, U = geo_.block_cols;
     const float nn = static_cast<float>(coeffs_);
     for (auto& r : rings_) {
@@ -87,8 +92,9 @@ class HardThresholdStage {
         }
         const float mean = total / nn;
         for (int k = 0; k < coeffs_; ++k) block_[k] -= mean;
-        float* S = r.spectra.data() + static_cast<size_t>(pos) * coeffs_;
+        float* S = spectrum_.data();
         block_tx_.forward(block_.data(), S);
+        r.spectra.store(pos, S);
         r.means[pos] = mean;
         if (s_.prefilter && &r == &rings_[0]) {
           build_sparse_list(S, coeffs_, s_.prefilter_threshold,
@@ -98,36 +104,28 @@ class HardThresholdStage {
     }
   }
 
-  bool match(int ref, int cand, float bound, float& out) const {
+  bool match(int ref, int cand, float bound, float& out) {
     const Ring& r = rings_[0];
-    const float nf = static_cast<float>(n_);
-    const float dm = r.means[ref] - r.means[cand];
-    float d = ((dm * dm) * nf) * nf;
-    const float* a = r.spectra.data() + static_cast<size_t>(ref) * coeffs_;
-    const float* b = r.spectra.data() + static_cast<size_t>(cand) * coeffs_;
+    const float* a = reference(ref);
+    const float* b = r.spectra.base(cand);
+    const float d = mean_term(r.means[ref], r.means[cand]);
     if (s_.prefilter) {
       const size_t stride = coeffs_ + 1;
-      return list_distance(a, lists_.data() + ref * stride, b, lists_.data() + cand * stride, d,
-                           bound, out);
+      return list_distance(a, 1, lists_.data() + ref * stride, b, r.spectra.stride(),
+                           lists_.data() + cand * stride, d, bound, out);
     }
-    const int q1 = coeffs_ / 4, q2 = coeffs_ / 2;
-    int x = 0;
-    for (; x < q1; ++x) {
-      const float t = a[x] - b[x];
-      d += t * t;
-    }
-    if (d > bound) return false;
-    for (; x < q2; ++x) {
-      const float t = a[x] - b[x];
-      d += t * t;
-    }
-    if (d > bound) return false;
-    for (; x < coeffs_; ++x) {
-      const float t = a[x] - b[x];
-      d += t * t;
-    }
-    out = d;
-    return d < bound;
+    return three_part_distance(a, b, r.spectra.stride(), coeffs_, d, bound, out);
+  }
+
+  bool batched() const { return !s_.prefilter; }
+
+  void match_lanes(int ref, int slot, int col, int live, float bound, LanePartials& out) {
+    const Ring& r = rings_[0];
+    const int pos = slot * geo_.block_cols + col;
+    float start[kMatchLanes];
+    for (int j = 0; j < kMatchLanes; ++j) start[j] = mean_term(r.means[ref], r.means[pos + j]);
+    three_part_distances(reference(ref), r.spectra.base(pos), r.spectra.stride(), coeffs_, start,
+                         live, bound, out);
   }
 
   int filter_group(const int* members, int K, int l) {
@@ -139,10 +137,25 @@ class HardThresholdStage {
  private:
   struct Ring {
     HardThresholdChannel in;
-    std::vector<float> spectra;
+    SpectrumRing spectra;
     std::vector<float> means;
     std::vector<float> denominator;
   };
+
+  float mean_term(float ref_mean, float cand_mean) const {
+    const float nf = static_cast<float>(n_);
+    const float dm = ref_mean - cand_mean;
+    return ((dm * dm) * nf) * nf;
+  }
+
+  // The reference's channel-0 spectrum, contiguous, gathered once per reference.
+  const float* reference(int ref) {
+    if (ref != cached_ref_) {
+      rings_[0].spectra.load(ref, ref_spectrum_.data());
+      cached_ref_ = ref;
+    }
+    return ref_spectrum_.data();
+  }
 
   int filter_channel(Ring& r, const int* members, int K, int l) {
     const int n = n_, A = coeffs_, M = p_.M, U = geo_.block_cols;
@@ -150,8 +163,11 @@ class HardThresholdStage {
     float* gb = group_blocks_.data();
     float* scratch = scratch_.data();
 
+    const float* bases[64];
+    for (int m = 0; m < K; ++m) bases[m] = r.spectra.base(members[m]);
+    const size_t stride = r.spectra.stride();
     for (int k = 0; k < A; ++k) {
-      for (int m = 0; m < K; ++m) gb[m] = r.spectra[static_cast<size_t>(members[m]) * A + k];
+      for (int m = 0; m < K; ++m) gb[m] = bases[m][k * stride];
       group_tx_.forward(gb, gs + k * K, K);
     }
     for (int m = 0; m < K; ++m) group_means_[m] = r.means[members[m]];
@@ -227,8 +243,9 @@ class HardThresholdStage {
   GroupTx group_tx_;
   std::vector<Ring> rings_;
   std::vector<uint8_t> lists_;
-  std::vector<float> block_, group_means_, dc_row_, group_spectrum_, group_blocks_, scratch_,
-      weight_;
+  int cached_ref_ = -1;
+  std::vector<float> block_, spectrum_, ref_spectrum_, group_means_, dc_row_, group_spectrum_,
+      group_blocks_, scratch_, weight_;
   std::vector<uint8_t> kept_;
 };
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "block_distance.h"
+
 namespace cofil {
 
 struct ScanParams {
@@ -59,15 +61,16 @@ class BestList {
   void reset(float init) { std::fill(distance_.begin(), distance_.end(), init); }
   float worst() const { return distance_[0]; }
 
-  // Replaces the worst entry and bubbles it towards the best end; an entry
-  // never passes one of equal distance, and never reaches the last slot.
+  // Replaces the worst entry and moves it towards the best end past every
+  // strictly larger distance (never past an equal one), short of the last slot.
   void insert(float d, int p) {
-    distance_[0] = d;
-    position_[0] = p;
-    for (int s = 0; s < size_ - 2 && distance_[s + 1] > distance_[s]; ++s) {
-      std::swap(distance_[s], distance_[s + 1]);
-      std::swap(position_[s], position_[s + 1]);
+    int s = 0;
+    for (; s < size_ - 2 && distance_[s + 1] > d; ++s) {
+      distance_[s] = distance_[s + 1];
+      position_[s] = position_[s + 1];
     }
+    distance_[s] = d;
+    position_[s] = p;
   }
 
   void set_reference(int p) {
@@ -98,6 +101,9 @@ class BestList {
 // Stage concept:
 //   void compute_row(int block_row, int slot);          fill one ring row
 //   bool match(int ref, int cand, float bound, float& d); accept when d < bound
+//   bool batched() const;                                whether match_lanes serves
+//   void match_lanes(int ref, int slot, int col, int live, float bound, LanePartials&);
+//                        partial distances of kMatchLanes neighbouring columns
 //   int filter_group(const int* members, int K, int l);   returns the next column step
 template <class Stage>
 void reference_scan(const ScanParams& p, Stage& stage) {
@@ -150,9 +156,24 @@ void reference_scan(const ScanParams& p, Stage& stage) {
         const int x0 = std::max(l - G, 0), x1 = std::min(l + G, A - 1);
         const int y0 = std::max(J - G, 0), y1 = std::min(J + G, U - 1);
         for (int x = x0; x <= x1; ++x) {
-          const int base = (x % R) * U;
-          for (int y = y0; y <= y1; ++y) {
-            if (base + y != ref) consider(ref, base + y);
+          const int slot = x % R, base = slot * U;
+          if (!stage.batched()) {
+            for (int y = y0; y <= y1; ++y) {
+              if (base + y != ref) consider(ref, base + y);
+            }
+            continue;
+          }
+          // Same candidates, same order, same decisions: only the arithmetic
+          // of neighbouring candidates runs side by side.
+          LanePartials lanes;
+          for (int y = y0; y <= y1; y += kMatchLanes) {
+            const int live = std::min(kMatchLanes, y1 - y + 1);
+            stage.match_lanes(ref, slot, y, live, best.worst(), lanes);
+            for (int j = 0; j < live; ++j) {
+              const int pos = base + y + j;
+              if (pos != ref && lane_accepted(lanes, j, best.worst()))
+                best.insert(lanes.part[2][j], pos);
+            }
           }
         }
       } else if (prev_group > 0) {

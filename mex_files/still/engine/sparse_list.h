@@ -3,6 +3,7 @@
 // by ascending coefficient indices (so blocks of at most 15 x 15).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace cofil {
@@ -19,29 +20,30 @@ inline void build_sparse_list(const float* S, int coeffs, float t, uint8_t* list
 }
 
 // Squared distance of the two thresholded spectra on top of the mean term d,
-// added in merge order; one bound test after the common merge.
-inline bool list_distance(const float* Sr, const uint8_t* Lr, const float* Sp, const uint8_t* Lp,
-                          float d, float bound, float& out) {
+// added in merge order; one bound test after the common merge. Coefficient k
+// of a spectrum S stored with stride s is S[k * s].
+inline bool list_distance(const float* Sr, size_t sr, const uint8_t* Lr, const float* Sp, size_t sp,
+                          const uint8_t* Lp, float d, float bound, float& out) {
   const int nr = Lr[0], np = Lp[0];
   int i = 1, j = 1;
   while (i <= nr && j <= np) {
     const int a = Lr[i], c = Lp[j];
     if (a == c) {
-      const float t = Sr[a] - Sp[a];
+      const float t = Sr[a * sr] - Sp[a * sp];
       d += t * t;
       ++i;
       ++j;
     } else if (a < c) {
-      d += Sr[a] * Sr[a];
+      d += Sr[a * sr] * Sr[a * sr];
       ++i;
     } else {
-      d += Sp[c] * Sp[c];
+      d += Sp[c * sp] * Sp[c * sp];
       ++j;
     }
   }
   if (d > bound) return false;
-  for (; i <= nr; ++i) d += Sr[Lr[i]] * Sr[Lr[i]];
-  for (; j <= np; ++j) d += Sp[Lp[j]] * Sp[Lp[j]];
+  for (; i <= nr; ++i) d += Sr[Lr[i] * sr] * Sr[Lr[i] * sr];
+  for (; j <= np; ++j) d += Sp[Lp[j] * sp] * Sp[Lp[j] * sp];
   out = d;
   return d < bound;
 }

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "block_distance.h"
 #include "scan.h"
+#include "spectrum_ring.h"
 
 namespace cofil {
 
@@ -40,19 +42,20 @@ class WienerStage {
         block_tx_(block_tx),
         group_tx_(group_tx),
         block_(coeffs_),
+        spectrum_(coeffs_),
+        ref_spectrum_(coeffs_),
         gather_(64),
         basic_group_(64 * static_cast<size_t>(coeffs_)),
         noisy_group_(64 * static_cast<size_t>(coeffs_)),
         members_spectra_(64 * static_cast<size_t>(coeffs_)),
         scratch_(std::max(64, coeffs_)),
         weight_(coeffs_) {
-    const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
     for (const auto& c : channels) {
       Ring r;
       r.in = c;
-      r.basic.resize(positions * coeffs_);
-      r.noisy.resize(positions * coeffs_);
+      r.basic = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_);
+      r.noisy = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_);
       r.denominator.assign(pixels, 0.0f);
       std::fill(c.numerator, c.numerator + pixels, 0.0f);
       rings_.push_back(std::move(r));
@@ -68,40 +71,31 @@ class WienerStage {
   }
 
   void compute_row(int x, int slot) {
+    cached_ref_ = -1;
     const int U = geo_.block_cols;
     for (auto& r : rings_) {
       for (int y = 0; y < U; ++y) {
-        const size_t at = static_cast<size_t>(slot * U + y) * coeffs_;
-        transform_block(r.in.basic, x, y, r.basic.data() + at);
-        transform_block(r.in.noisy, x, y, r.noisy.data() + at);
+        transform_block(r.in.basic, x, y);
+        r.basic.store(slot * U + y, spectrum_.data());
+        transform_block(r.in.noisy, x, y);
+        r.noisy.store(slot * U + y, spectrum_.data());
       }
     }
   }
 
-  bool match(int ref, int cand, float bound, float& out) const {
-    const Ring& r = rings_[0];
-    const float* a =
-        (match_noisy_reference_ ? r.noisy.data() : r.basic.data()) + static_cast<size_t>(ref) * coeffs_;
-    const float* b = r.basic.data() + static_cast<size_t>(cand) * coeffs_;
-    const int q1 = coeffs_ / 4, q2 = coeffs_ / 2;
-    float d = 0.0f;
-    int x = 0;
-    for (; x < q1; ++x) {
-      const float t = a[x] - b[x];
-      d += t * t;
-    }
-    if (d > bound) return false;
-    for (; x < q2; ++x) {
-      const float t = a[x] - b[x];
-      d += t * t;
-    }
-    if (d > bound) return false;
-    for (; x < coeffs_; ++x) {
-      const float t = a[x] - b[x];
-      d += t * t;
-    }
-    out = d;
-    return d < bound;
+  bool match(int ref, int cand, float bound, float& out) {
+    const SpectrumRing& basic = rings_[0].basic;
+    return three_part_distance(reference(ref), basic.base(cand), basic.stride(), coeffs_, 0.0f,
+                               bound, out);
+  }
+
+  bool batched() const { return true; }
+
+  void match_lanes(int ref, int slot, int col, int live, float bound, LanePartials& out) {
+    const SpectrumRing& basic = rings_[0].basic;
+    const float start[kMatchLanes] = {};
+    three_part_distances(reference(ref), basic.base(slot * geo_.block_cols + col), basic.stride(),
+                         coeffs_, start, live, bound, out);
   }
 
   int filter_group(const int* members, int K, int l) {
@@ -112,17 +106,29 @@ class WienerStage {
  private:
   struct Ring {
     WienerChannel in;
-    std::vector<float> basic;
-    std::vector<float> noisy;
+    SpectrumRing basic;
+    SpectrumRing noisy;
     std::vector<float> denominator;
   };
 
-  void transform_block(const float* plane, int x, int y, float* S) {
+  // The spectrum of the block at (x, y) into spectrum_.
+  void transform_block(const float* plane, int x, int y) {
     const int n = n_, M = p_.M;
     const float* src = plane + x + static_cast<size_t>(y) * M;
     for (int a = 0; a < n; ++a)
       for (int b = 0; b < n; ++b) block_[a * n + b] = src[a + static_cast<size_t>(b) * M];
-    block_tx_.forward(block_.data(), S);
+    block_tx_.forward(block_.data(), spectrum_.data());
+  }
+
+  // The reference spectrum of a match, contiguous, gathered once per reference:
+  // from the basic ring, or from the noisy ring for the colour stage.
+  const float* reference(int ref) {
+    if (ref != cached_ref_) {
+      const Ring& r = rings_[0];
+      (match_noisy_reference_ ? r.noisy : r.basic).load(ref, ref_spectrum_.data());
+      cached_ref_ = ref;
+    }
+    return ref_spectrum_.data();
   }
 
   void filter_channel(Ring& r, const int* members, int K, int l) {
@@ -131,10 +137,17 @@ class WienerStage {
     float* ng = noisy_group_.data();
     float* v = gather_.data();
 
+    const float* basic[64];
+    const float* noisy[64];
+    for (int m = 0; m < K; ++m) {
+      basic[m] = r.basic.base(members[m]);
+      noisy[m] = r.noisy.base(members[m]);
+    }
+    const size_t stride = r.basic.stride();
     for (int i = 0; i < A; ++i) {
-      for (int m = 0; m < K; ++m) v[m] = r.basic[static_cast<size_t>(members[m]) * A + i];
+      for (int m = 0; m < K; ++m) v[m] = basic[m][i * stride];
       group_tx_.forward(v, bg + i * K, K);
-      for (int m = 0; m < K; ++m) v[m] = r.noisy[static_cast<size_t>(members[m]) * A + i];
+      for (int m = 0; m < K; ++m) v[m] = noisy[m][i * stride];
       group_tx_.forward(v, ng + i * K, K);
     }
 
@@ -188,8 +201,9 @@ class WienerStage {
   BlockTx block_tx_;
   GroupTx group_tx_;
   std::vector<Ring> rings_;
-  std::vector<float> block_, gather_, basic_group_, noisy_group_, members_spectra_, scratch_,
-      weight_;
+  int cached_ref_ = -1;
+  std::vector<float> block_, spectrum_, ref_spectrum_, gather_, basic_group_, noisy_group_,
+      members_spectra_, scratch_, weight_;
 };
 
 }  // namespace cofil
