@@ -3,28 +3,14 @@
 
 #include <vector>
 
-#include "engine/block_transforms.h"
-#include "engine/group_transforms.h"
 #include "engine/hard_threshold_stage.h"
 #include "engine/wiener_stage.h"
+#include "routine_support.h"
 
 namespace cofil {
 namespace {
 
 constexpr int kChannels = 3;
-
-template <class P>
-ScanParams scan_params(const P& p, int block_size) {
-  return {p.M,
-          p.N,
-          block_size,
-          p.max_group_size,
-          p.step,
-          p.ring_rows,
-          p.predict_radius,
-          p.full_search_period,
-          p.match_threshold};
-}
 
 template <class BlockTx, class GroupTx>
 void run_thr(const ColorThrParams& p, BlockTx block_tx, GroupTx group_tx) {
@@ -60,21 +46,13 @@ void run_wiener(const ColorWienerParams& p, BlockTx block_tx, GroupTx group_tx) 
   stage.run();
 }
 
-template <class P>
-MatrixBlockTransform matrices(const P& p) {
-  return MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform);
-}
-
-template <class P>
-MatrixAlongGroup group_matrices(const P& p) {
-  return MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables};
-}
-
 }  // namespace
 
-void cofil_thr_color(const ColorThrParams& p) { run_thr(p, matrices(p), HaarAlongGroup{}); }
+void cofil_thr_color(const ColorThrParams& p) { run_thr(p, block_matrices(p), HaarAlongGroup{}); }
 
-void cofil_thr_color_any1D(const ColorThrParams& p) { run_thr(p, matrices(p), group_matrices(p)); }
+void cofil_thr_color_any1D(const ColorThrParams& p) {
+  run_thr(p, block_matrices(p), group_matrices(p));
+}
 
 void cofil_thr_color_8_bior15(const ColorThrParams& p) {
   run_thr(p, Bior15BlockTransform{}, HaarAlongGroup{});
@@ -90,11 +68,11 @@ void cofil_HT_color(const ColorThrParams& p, bool group_cells_empty, bool fast8_
 }
 
 void cofil_wiener_color(const ColorWienerParams& p) {
-  run_wiener(p, matrices(p), HaarAlongGroup{});
+  run_wiener(p, block_matrices(p), HaarAlongGroup{});
 }
 
 void cofil_wiener_color_any1D(const ColorWienerParams& p) {
-  run_wiener(p, matrices(p), group_matrices(p));
+  run_wiener(p, block_matrices(p), group_matrices(p));
 }
 
 void cofil_wiener_color_8_dct(const ColorWienerParams& p) {

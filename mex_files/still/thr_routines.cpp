@@ -2,24 +2,11 @@
 // block transform, the transform along the group and the matching they use.
 #include "thr_routines.h"
 
-#include "engine/block_transforms.h"
-#include "engine/group_transforms.h"
 #include "engine/hard_threshold_stage.h"
+#include "routine_support.h"
 
 namespace cofil {
 namespace {
-
-ScanParams scan_params(const ThrParams& p, int block_size) {
-  return {p.M,
-          p.N,
-          block_size,
-          p.max_group_size,
-          p.step,
-          p.ring_rows,
-          p.predict_radius,
-          p.full_search_period,
-          p.match_threshold};
-}
 
 template <class BlockTx, class GroupTx>
 void run_thr(const ThrParams& p, BlockTx block_tx, GroupTx group_tx, bool prefilter) {
@@ -32,23 +19,19 @@ void run_thr(const ThrParams& p, BlockTx block_tx, GroupTx group_tx, bool prefil
   stage.run();
 }
 
-MatrixBlockTransform matrices(const ThrParams& p) {
-  return MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform);
-}
-
-MatrixAlongGroup group_matrices(const ThrParams& p) {
-  return MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables};
-}
-
 }  // namespace
 
-void cofil_thr(const ThrParams& p) { run_thr(p, matrices(p), HaarAlongGroup{}, false); }
+void cofil_thr(const ThrParams& p) { run_thr(p, block_matrices(p), HaarAlongGroup{}, false); }
 
-void cofil_thr_thr2D(const ThrParams& p) { run_thr(p, matrices(p), HaarAlongGroup{}, true); }
+void cofil_thr_thr2D(const ThrParams& p) { run_thr(p, block_matrices(p), HaarAlongGroup{}, true); }
 
-void cofil_thr_any1D(const ThrParams& p) { run_thr(p, matrices(p), group_matrices(p), false); }
+void cofil_thr_any1D(const ThrParams& p) {
+  run_thr(p, block_matrices(p), group_matrices(p), false);
+}
 
-void cofil_thr_any1D_thr2D(const ThrParams& p) { run_thr(p, matrices(p), group_matrices(p), true); }
+void cofil_thr_any1D_thr2D(const ThrParams& p) {
+  run_thr(p, block_matrices(p), group_matrices(p), true);
+}
 
 void cofil_thr_8_bior15(const ThrParams& p) {
   run_thr(p, Bior15BlockTransform{}, HaarAlongGroup{}, false);

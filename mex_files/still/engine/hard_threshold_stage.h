@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "aggregation.h"
 #include "block_distance.h"
 #include "scan.h"
 #include "sparse_list.h"
@@ -216,20 +217,8 @@ class HardThresholdStage {
     for (int m = 0; m < K; ++m) {
       const int q = members[m];
       const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
-      const float* Y = gs + m * A;
-      const float mean = group_means_[m];
-      for (int b = 0; b < n; ++b) {
-        float* num = r.in.numerator + x + static_cast<size_t>(y + b) * M;
-        float* den = r.denominator.data() + x + static_cast<size_t>(y + b) * M;
-        for (int a = 0; a < n; ++a) {
-          float v = Y[a * n + b] + mean;
-          if (v > 1.0f) v = 1.0f;
-          if (v < 0.0f) v = 0.0f;
-          const float w = weight_[a * n + b];
-          num[a] += v * w;
-          den[a] += w;
-        }
-      }
+      aggregate_block<true>(gs + m * A, group_means_[m], weight_.data(), n, M, x, y, r.in.numerator,
+                            r.denominator.data());
     }
     return next_step;
   }

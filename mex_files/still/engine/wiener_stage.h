@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "aggregation.h"
 #include "block_distance.h"
 #include "scan.h"
 #include "spectrum_ring.h"
@@ -176,19 +177,8 @@ class WienerStage {
     for (int m = 0; m < K; ++m) {
       const int q = members[m];
       const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
-      const float* Y = bg + m * A;
-      for (int b = 0; b < n; ++b) {
-        float* num = r.in.numerator + x + static_cast<size_t>(y + b) * M;
-        float* den = r.denominator.data() + x + static_cast<size_t>(y + b) * M;
-        for (int a = 0; a < n; ++a) {
-          float val = Y[a * n + b];
-          if (val > 1.0f) val = 1.0f;
-          if (val < 0.0f) val = 0.0f;
-          const float w = weight_[a * n + b];
-          num[a] += val * w;
-          den[a] += w;
-        }
-      }
+      aggregate_block<false>(bg + m * A, 0.0f, weight_.data(), n, M, x, y, r.in.numerator,
+                             r.denominator.data());
     }
   }
 

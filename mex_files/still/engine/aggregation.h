@@ -1,0 +1,29 @@
+// Adding one filtered block into the image-size sums: each pixel, plus the
+// block's filtered mean where the stage removed one, is clipped to [0, 1] and
+// added with its weight into the numerator, the weight into the denominator.
+#pragma once
+
+#include <cstddef>
+
+namespace cofil {
+
+// Y: n x n block, row-major; (x, y): its top-left pixel in the M-row image.
+template <bool kAddMean>
+inline void aggregate_block(const float* Y, float mean, const float* weight, int n, int M, int x,
+                            int y, float* numerator, float* denominator) {
+  for (int b = 0; b < n; ++b) {
+    float* num = numerator + x + static_cast<size_t>(y + b) * M;
+    float* den = denominator + x + static_cast<size_t>(y + b) * M;
+    for (int a = 0; a < n; ++a) {
+      float v = Y[a * n + b];
+      if (kAddMean) v += mean;
+      if (v > 1.0f) v = 1.0f;
+      if (v < 0.0f) v = 0.0f;  // a NaN stays
+      const float w = weight[a * n + b];
+      num[a] += v * w;
+      den[a] += w;
+    }
+  }
+}
+
+}  // namespace cofil

@@ -1,0 +1,34 @@
+// What every routine entry builds from its parameter list: the scan settings
+// and the caller's transform policies.
+#pragma once
+
+#include "engine/block_transforms.h"
+#include "engine/group_transforms.h"
+#include "engine/scan.h"
+
+namespace cofil {
+
+template <class P>
+ScanParams scan_params(const P& p, int block_size) {
+  return {p.M,
+          p.N,
+          block_size,
+          p.max_group_size,
+          p.step,
+          p.ring_rows,
+          p.predict_radius,
+          p.full_search_period,
+          p.match_threshold};
+}
+
+template <class P>
+MatrixBlockTransform block_matrices(const P& p) {
+  return MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform);
+}
+
+template <class P>
+MatrixAlongGroup group_matrices(const P& p) {
+  return MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables};
+}
+
+}  // namespace cofil
