@@ -48,10 +48,12 @@ void run_wiener(const ColorWienerParams& p, BlockTx block_tx, GroupTx group_tx) 
 
 }  // namespace
 
-void cofil_thr_color(const ColorThrParams& p) { run_thr(p, block_matrices(p), HaarAlongGroup{}); }
+void cofil_thr_color(const ColorThrParams& p) {
+  with_block_matrices(p, [&](auto tx) { run_thr(p, tx, HaarAlongGroup{}); });
+}
 
 void cofil_thr_color_any1D(const ColorThrParams& p) {
-  run_thr(p, block_matrices(p), group_matrices(p));
+  with_block_matrices(p, [&](auto tx) { run_thr(p, tx, group_matrices(p)); });
 }
 
 void cofil_thr_color_8_bior15(const ColorThrParams& p) {
@@ -68,11 +70,11 @@ void cofil_HT_color(const ColorThrParams& p, bool group_cells_empty, bool fast8_
 }
 
 void cofil_wiener_color(const ColorWienerParams& p) {
-  run_wiener(p, block_matrices(p), HaarAlongGroup{});
+  with_block_matrices(p, [&](auto tx) { run_wiener(p, tx, HaarAlongGroup{}); });
 }
 
 void cofil_wiener_color_any1D(const ColorWienerParams& p) {
-  run_wiener(p, block_matrices(p), group_matrices(p));
+  with_block_matrices(p, [&](auto tx) { run_wiener(p, tx, group_matrices(p)); });
 }
 
 void cofil_wiener_color_8_dct(const ColorWienerParams& p) {

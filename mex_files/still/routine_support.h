@@ -21,9 +21,14 @@ ScanParams scan_params(const P& p, int block_size) {
           p.match_threshold};
 }
 
-template <class P>
-MatrixBlockTransform block_matrices(const P& p) {
-  return MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform);
+// Calls run(transform) with the caller's matrix pair; 8 x 8 blocks get the
+// instantiation with constant loop bounds (same arithmetic).
+template <class P, class Run>
+void with_block_matrices(const P& p, Run&& run) {
+  if (p.block_size == 8)
+    run(MatrixBlockTransform8(8, p.fwd_block_transform, p.inv_block_transform));
+  else
+    run(MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform));
 }
 
 template <class P>

@@ -21,16 +21,20 @@ void run_thr(const ThrParams& p, BlockTx block_tx, GroupTx group_tx, bool prefil
 
 }  // namespace
 
-void cofil_thr(const ThrParams& p) { run_thr(p, block_matrices(p), HaarAlongGroup{}, false); }
+void cofil_thr(const ThrParams& p) {
+  with_block_matrices(p, [&](auto tx) { run_thr(p, tx, HaarAlongGroup{}, false); });
+}
 
-void cofil_thr_thr2D(const ThrParams& p) { run_thr(p, block_matrices(p), HaarAlongGroup{}, true); }
+void cofil_thr_thr2D(const ThrParams& p) {
+  with_block_matrices(p, [&](auto tx) { run_thr(p, tx, HaarAlongGroup{}, true); });
+}
 
 void cofil_thr_any1D(const ThrParams& p) {
-  run_thr(p, block_matrices(p), group_matrices(p), false);
+  with_block_matrices(p, [&](auto tx) { run_thr(p, tx, group_matrices(p), false); });
 }
 
 void cofil_thr_any1D_thr2D(const ThrParams& p) {
-  run_thr(p, block_matrices(p), group_matrices(p), true);
+  with_block_matrices(p, [&](auto tx) { run_thr(p, tx, group_matrices(p), true); });
 }
 
 void cofil_thr_8_bior15(const ThrParams& p) {

@@ -19,10 +19,12 @@ void run_wiener(const WienerParams& p, BlockTx block_tx, GroupTx group_tx) {
 
 }  // namespace
 
-void cofil_wiener(const WienerParams& p) { run_wiener(p, block_matrices(p), HaarAlongGroup{}); }
+void cofil_wiener(const WienerParams& p) {
+  with_block_matrices(p, [&](auto tx) { run_wiener(p, tx, HaarAlongGroup{}); });
+}
 
 void cofil_wiener_any1D(const WienerParams& p) {
-  run_wiener(p, block_matrices(p), group_matrices(p));
+  with_block_matrices(p, [&](auto tx) { run_wiener(p, tx, group_matrices(p)); });
 }
 
 void cofil_wiener_8_dct(const WienerParams& p) {

@@ -40,17 +40,17 @@ inline bool three_part_distance(const float* ref, const float* cand, size_t stri
 
 // The partial sums of kMatchLanes neighbouring candidates (cand0[x * stride + j]
 // is coefficient x of lane j), each lane in the order above. Later parts are
-// skipped once no lane of the first `live` can still pass `bound`; the bound
-// only falls while a search goes on, so a lane over it now is over it later.
+// skipped once no lane of `lanes` (a bit per lane) can still pass `bound`; the
+// bound only falls while a search goes on, so a lane over it now is over it
+// later.
 struct LanePartials {
   float part[3][kMatchLanes];
 };
 
 inline void three_part_distances(const float* ref, const float* cand0, size_t stride, int coeffs,
-                                 const float* start, int live, float bound, LanePartials& out) {
+                                 const float* start, int lanes, float bound, LanePartials& out) {
   static_assert(kMatchLanes % 4 == 0 && kMatchLanes <= 16, "whole quads, one mask");
   const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
-  const int live_mask = (1 << live) - 1;
   int x = 0;
 #if defined(__SSE2__)
   // Four-lane quads: independent sums, so the additions of different lanes
@@ -74,7 +74,7 @@ inline void three_part_distances(const float* ref, const float* cand0, size_t st
       int alive = 0;
       for (int q = 0; q < kQuads; ++q)
         alive |= _mm_movemask_ps(_mm_cmpngt_ps(d[q], limit)) << (4 * q);
-      if (!(alive & live_mask)) {
+      if (!(alive & lanes)) {
         for (int rest = part + 1; rest < 3; ++rest)
           for (int j = 0; j < kMatchLanes; ++j) out.part[rest][j] = out.part[part][j];
         return;
@@ -97,7 +97,7 @@ inline void three_part_distances(const float* ref, const float* cand0, size_t st
     if (part < 2) {
       int alive = 0;
       for (int j = 0; j < kMatchLanes; ++j) alive |= (!(d[j] > bound)) << j;
-      if (!(alive & live_mask)) {
+      if (!(alive & lanes)) {
         for (int rest = part + 1; rest < 3; ++rest)
           for (int j = 0; j < kMatchLanes; ++j) out.part[rest][j] = d[j];
         return;

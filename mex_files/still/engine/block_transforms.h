@@ -12,22 +12,24 @@
 namespace cofil {
 
 // Spectrum S = T·B·Tᵀ and block Y = Pᵀ·S·P, every sum in ascending index order
-// starting from its first product.
-class MatrixBlockTransform {
+// starting from its first product. kN > 0 fixes the size at compile time (same
+// arithmetic, constant loop bounds).
+template <int kN>
+class MatrixBlockTransformOf {
  public:
-  static constexpr int kSize = 0;
+  static constexpr int kSize = kN;
 
-  MatrixBlockTransform(int n, const float* fwd, const float* inv)
+  MatrixBlockTransformOf(int n, const float* fwd, const float* inv)
       : n_(n), T_(fwd), P_(inv), Pt_(static_cast<size_t>(n) * n), X_(static_cast<size_t>(n) * n) {
     // Row-major copy of P, so the last product runs along contiguous memory.
     for (int k = 0; k < n; ++k)
       for (int b = 0; b < n; ++b) Pt_[k * n + b] = P_[k + b * n];
   }
 
-  int size() const { return n_; }
+  int size() const { return kN ? kN : n_; }
 
   void forward(const float* B, float* S) {
-    const int n = n_;
+    const int n = size();
     float* X = X_.data();
     // X[a][c] = sum_b B[a][b]·T(c, b)
     for (int a = 0; a < n; ++a) {
@@ -54,7 +56,7 @@ class MatrixBlockTransform {
   }
 
   void inverse(const float* S, float* Y) {
-    const int n = n_;
+    const int n = size();
     float* Z = X_.data();
     // Z[a][c] = sum_k S[k][c]·P(k, a)
     for (int a = 0; a < n; ++a) {
@@ -87,6 +89,9 @@ class MatrixBlockTransform {
   std::vector<float> Pt_;
   std::vector<float> X_;
 };
+
+using MatrixBlockTransform = MatrixBlockTransformOf<0>;
+using MatrixBlockTransform8 = MatrixBlockTransformOf<8>;
 
 // Fixed three-level biorthogonal 1.5 transform of 8 x 8 blocks.
 struct Bior15BlockTransform {

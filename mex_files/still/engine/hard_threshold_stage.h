@@ -58,13 +58,13 @@ class HardThresholdStage {
     for (const auto& c : channels) {
       Ring r;
       r.in = c;
-      r.spectra = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_);
+      r.spectra = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), block_coeffs());
       r.means.resize(positions + kMatchLanes);
       r.denominator.assign(pixels, 0.0f);
       std::fill(c.numerator, c.numerator + pixels, 0.0f);
       rings_.push_back(std::move(r));
     }
-    if (s.prefilter) lists_.resize(positions * (coeffs_ + 1));
+    if (s.prefilter) lists_.resize(positions * (block_coeffs() + 1));
   }
 
   void run() {
@@ -77,8 +77,8 @@ class HardThresholdStage {
 
   void compute_row(int x, int slot) {
     cached_ref_ = -1;
-    const int n = n_, M = p_.M, U = geo_.block_cols;
-    const float nn = static_cast<float>(coeffs_);
+    const int n = block_n(), M = p_.M, U = geo_.block_cols;
+    const float nn = static_cast<float>(block_coeffs());
     for (auto& r : rings_) {
       for (int y = 0; y < U; ++y) {
         const int pos = slot * U + y;
@@ -92,14 +92,14 @@ class HardThresholdStage {
           }
         }
         const float mean = total / nn;
-        for (int k = 0; k < coeffs_; ++k) block_[k] -= mean;
+        for (int k = 0; k < block_coeffs(); ++k) block_[k] -= mean;
         float* S = spectrum_.data();
         block_tx_.forward(block_.data(), S);
         r.spectra.store(pos, S);
         r.means[pos] = mean;
         if (s_.prefilter && &r == &rings_[0]) {
-          build_sparse_list(S, coeffs_, s_.prefilter_threshold,
-                            lists_.data() + static_cast<size_t>(pos) * (coeffs_ + 1));
+          build_sparse_list(S, block_coeffs(), s_.prefilter_threshold,
+                            lists_.data() + static_cast<size_t>(pos) * (block_coeffs() + 1));
         }
       }
     }
@@ -111,22 +111,22 @@ class HardThresholdStage {
     const float* b = r.spectra.base(cand);
     const float d = mean_term(r.means[ref], r.means[cand]);
     if (s_.prefilter) {
-      const size_t stride = coeffs_ + 1;
+      const size_t stride = block_coeffs() + 1;
       return list_distance(a, 1, lists_.data() + ref * stride, b, r.spectra.stride(),
                            lists_.data() + cand * stride, d, bound, out);
     }
-    return three_part_distance(a, b, r.spectra.stride(), coeffs_, d, bound, out);
+    return three_part_distance(a, b, r.spectra.stride(), block_coeffs(), d, bound, out);
   }
 
   bool batched() const { return !s_.prefilter; }
 
-  void match_lanes(int ref, int slot, int col, int live, float bound, LanePartials& out) {
+  void match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials& out) {
     const Ring& r = rings_[0];
-    const int pos = slot * geo_.block_cols + col;
+    const int pos = slot * geo_.block_cols + run;
     float start[kMatchLanes];
     for (int j = 0; j < kMatchLanes; ++j) start[j] = mean_term(r.means[ref], r.means[pos + j]);
-    three_part_distances(reference(ref), r.spectra.base(pos), r.spectra.stride(), coeffs_, start,
-                         live, bound, out);
+    three_part_distances(reference(ref), r.spectra.base(pos), r.spectra.stride(), block_coeffs(),
+                         start, lanes, bound, out);
   }
 
   int filter_group(const int* members, int K, int l) {
@@ -144,7 +144,7 @@ class HardThresholdStage {
   };
 
   float mean_term(float ref_mean, float cand_mean) const {
-    const float nf = static_cast<float>(n_);
+    const float nf = static_cast<float>(block_n());
     const float dm = ref_mean - cand_mean;
     return ((dm * dm) * nf) * nf;
   }
@@ -159,7 +159,7 @@ class HardThresholdStage {
   }
 
   int filter_channel(Ring& r, const int* members, int K, int l) {
-    const int n = n_, A = coeffs_, M = p_.M, U = geo_.block_cols;
+    const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
     float* gs = group_spectrum_.data();
     float* gb = group_blocks_.data();
     float* scratch = scratch_.data();
@@ -222,6 +222,10 @@ class HardThresholdStage {
     }
     return next_step;
   }
+
+  // Constant for the fixed-size transforms, so their loops have constant bounds.
+  int block_n() const { return BlockTx::kSize ? BlockTx::kSize : n_; }
+  int block_coeffs() const { return BlockTx::kSize ? BlockTx::kSize * BlockTx::kSize : coeffs_; }
 
   ScanParams p_;
   HardThresholdSettings s_;

@@ -102,8 +102,9 @@ class BestList {
 //   void compute_row(int block_row, int slot);          fill one ring row
 //   bool match(int ref, int cand, float bound, float& d); accept when d < bound
 //   bool batched() const;                                whether match_lanes serves
-//   void match_lanes(int ref, int slot, int col, int live, float bound, LanePartials&);
-//                        partial distances of kMatchLanes neighbouring columns
+//   void match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials&);
+//                        partial distances of the kMatchLanes columns from `run`
+//                        (a multiple of kMatchLanes); `lanes` marks those wanted
 //   int filter_group(const int* members, int K, int l);   returns the next column step
 template <class Stage>
 void reference_scan(const ScanParams& p, Stage& stage) {
@@ -164,14 +165,17 @@ void reference_scan(const ScanParams& p, Stage& stage) {
             continue;
           }
           // Same candidates, same order, same decisions: only the arithmetic
-          // of neighbouring candidates runs side by side.
+          // of neighbouring candidates runs side by side, a run of columns at
+          // a time.
           LanePartials lanes;
-          for (int y = y0; y <= y1; y += kMatchLanes) {
-            const int live = std::min(kMatchLanes, y1 - y + 1);
-            stage.match_lanes(ref, slot, y, live, best.worst(), lanes);
-            for (int j = 0; j < live; ++j) {
-              const int pos = base + y + j;
-              if (pos != ref && lane_accepted(lanes, j, best.worst()))
+          for (int run = y0 - y0 % kMatchLanes; run <= y1; run += kMatchLanes) {
+            int mask = 0;
+            for (int j = 0; j < kMatchLanes; ++j)
+              if (run + j >= y0 && run + j <= y1) mask |= 1 << j;
+            stage.match_lanes(ref, slot, run, mask, best.worst(), lanes);
+            for (int j = 0; j < kMatchLanes; ++j) {
+              const int pos = base + run + j;
+              if ((mask >> j & 1) && pos != ref && lane_accepted(lanes, j, best.worst()))
                 best.insert(lanes.part[2][j], pos);
             }
           }

@@ -1,8 +1,8 @@
 // Storage of the block spectra of the ring's block rows. Within a slot the
-// spectra are stored coefficient by coefficient, each coefficient of all the
-// slot's block columns side by side, so that one coefficient of neighbouring
-// candidates is one contiguous run: matching runs over several candidates at
-// once along it.
+// block columns are taken kMatchLanes at a time, and for each such run the
+// spectra are interleaved coefficient by coefficient: coefficient k of the run's
+// columns side by side, then coefficient k + 1. Matching measures a run's
+// candidates at once and reads one contiguous stretch of memory for them.
 #pragma once
 
 #include <cstddef>
@@ -19,17 +19,19 @@ class SpectrumRing {
   SpectrumRing(int ring_rows, int block_cols, int coeffs)
       : cols_(block_cols),
         coeffs_(coeffs),
-        // Padding lets a run of lanes read past the last column.
-        data_(static_cast<size_t>(ring_rows) * block_cols * coeffs + kMatchLanes) {}
+        run_size_(static_cast<size_t>(coeffs) * kMatchLanes),
+        slot_size_(static_cast<size_t>((block_cols + kMatchLanes - 1) / kMatchLanes) * run_size_),
+        data_(static_cast<size_t>(ring_rows) * slot_size_) {}
 
-  // Coefficient k of position pos is base(pos)[k * stride()].
-  const float* base(int pos) const {
-    return data_.data() + static_cast<size_t>(pos / cols_) * coeffs_ * cols_ + pos % cols_;
-  }
-  size_t stride() const { return static_cast<size_t>(cols_); }
+  // Coefficient k of ring position pos is base(pos)[k * stride()].
+  const float* base(int pos) const { return data_.data() + offset(pos / cols_, pos % cols_); }
+  // Coefficient k of column run_start + j (run_start a multiple of kMatchLanes)
+  // is run(slot, run_start)[k * stride() + j].
+  const float* run(int slot, int run_start) const { return data_.data() + offset(slot, run_start); }
+  static constexpr size_t stride() { return kMatchLanes; }
 
   void store(int pos, const float* S) {
-    float* b = data_.data() + static_cast<size_t>(pos / cols_) * coeffs_ * cols_ + pos % cols_;
+    float* b = data_.data() + offset(pos / cols_, pos % cols_);
     for (int k = 0; k < coeffs_; ++k) b[k * stride()] = S[k];
   }
 
@@ -39,8 +41,14 @@ class SpectrumRing {
   }
 
  private:
+  size_t offset(int slot, int col) const {
+    return slot * slot_size_ + (col / kMatchLanes) * run_size_ + col % kMatchLanes;
+  }
+
   int cols_ = 0;
   int coeffs_ = 0;
+  size_t run_size_ = 0;
+  size_t slot_size_ = 0;
   std::vector<float> data_;
 };
 

@@ -55,8 +55,8 @@ class WienerStage {
     for (const auto& c : channels) {
       Ring r;
       r.in = c;
-      r.basic = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_);
-      r.noisy = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_);
+      r.basic = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), block_coeffs());
+      r.noisy = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), block_coeffs());
       r.denominator.assign(pixels, 0.0f);
       std::fill(c.numerator, c.numerator + pixels, 0.0f);
       rings_.push_back(std::move(r));
@@ -86,17 +86,17 @@ class WienerStage {
 
   bool match(int ref, int cand, float bound, float& out) {
     const SpectrumRing& basic = rings_[0].basic;
-    return three_part_distance(reference(ref), basic.base(cand), basic.stride(), coeffs_, 0.0f,
-                               bound, out);
+    return three_part_distance(reference(ref), basic.base(cand), basic.stride(), block_coeffs(),
+                               0.0f, bound, out);
   }
 
   bool batched() const { return true; }
 
-  void match_lanes(int ref, int slot, int col, int live, float bound, LanePartials& out) {
+  void match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials& out) {
     const SpectrumRing& basic = rings_[0].basic;
     const float start[kMatchLanes] = {};
-    three_part_distances(reference(ref), basic.base(slot * geo_.block_cols + col), basic.stride(),
-                         coeffs_, start, live, bound, out);
+    three_part_distances(reference(ref), basic.base(slot * geo_.block_cols + run), basic.stride(),
+                         block_coeffs(), start, lanes, bound, out);
   }
 
   int filter_group(const int* members, int K, int l) {
@@ -114,7 +114,7 @@ class WienerStage {
 
   // The spectrum of the block at (x, y) into spectrum_.
   void transform_block(const float* plane, int x, int y) {
-    const int n = n_, M = p_.M;
+    const int n = block_n(), M = p_.M;
     const float* src = plane + x + static_cast<size_t>(y) * M;
     for (int a = 0; a < n; ++a)
       for (int b = 0; b < n; ++b) block_[a * n + b] = src[a + static_cast<size_t>(b) * M];
@@ -133,7 +133,7 @@ class WienerStage {
   }
 
   void filter_channel(Ring& r, const int* members, int K, int l) {
-    const int n = n_, A = coeffs_, M = p_.M, U = geo_.block_cols;
+    const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
     float* v = gather_.data();
@@ -181,6 +181,10 @@ class WienerStage {
                              r.denominator.data());
     }
   }
+
+  // Constant for the fixed-size transforms, so their loops have constant bounds.
+  int block_n() const { return BlockTx::kSize ? BlockTx::kSize : n_; }
+  int block_coeffs() const { return BlockTx::kSize ? BlockTx::kSize * BlockTx::kSize : coeffs_; }
 
   ScanParams p_;
   RingGeometry geo_;
