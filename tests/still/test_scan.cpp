@@ -65,7 +65,7 @@ struct RecordingStage {
   }
   // Candidates one at a time, so every measured position is recorded.
   bool batched() const { return false; }
-  void match_lanes(int, int, int, int, float, LanePartials&) {}
+  int match_lanes(int, int, int, int, float, LanePartials&) { return 0; }
   int filter_group(const int* members, int, int l) {
     for (int slot : pending_slots) candidate_rows[l].insert(geo.block_row_of_slot(slot, l));
     pending_slots.clear();

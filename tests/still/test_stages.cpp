@@ -93,13 +93,15 @@ TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
       float start[kMatchLanes];
       for (int j = 0; j < kMatchLanes; ++j) start[j] = 0.1f * j;
       LanePartials lanes;
-      three_part_distances(ref.data(), ring.data(), stride, coeffs, start, live, bound, lanes);
+      const int pass = three_part_distances(ref.data(), ring.data(), stride, coeffs, start,
+                                            (1 << live) - 1, bound, lanes);
       float w = bound;
       for (int j = 0; j < live; ++j) {
         float d = -1.0f;
         const bool single =
             three_part_distance(ref.data(), ring.data() + j, stride, coeffs, start[j], w, d);
-        ASSERT_EQ(lane_accepted(lanes, j, w), single) << bound << " lane " << j;
+        const bool batch = (pass >> j & 1) && lane_accepted(lanes, j, w);
+        ASSERT_EQ(batch, single) << bound << " lane " << j;
         if (single) {
           EXPECT_EQ(lanes.part[2][j], d);
           w = d;  // the bound falls as candidates are taken

@@ -39,18 +39,20 @@ inline bool three_part_distance(const float* ref, const float* cand, size_t stri
 }
 
 // The partial sums of kMatchLanes neighbouring candidates (cand0[x * stride + j]
-// is coefficient x of lane j), each lane in the order above. Later parts are
-// skipped once no lane of `lanes` (a bit per lane) can still pass `bound`; the
-// bound only falls while a search goes on, so a lane over it now is over it
-// later.
+// is coefficient x of lane j), each lane in the order above, and the lanes of
+// `lanes` (a bit per lane) that pass all three tests against `bound`. The bound
+// only falls while a search goes on, so a lane that fails now fails later:
+// only the returned lanes need a decision against the bound of their turn, and
+// the sums stop once no lane is left.
 struct LanePartials {
   float part[3][kMatchLanes];
 };
 
-inline void three_part_distances(const float* ref, const float* cand0, size_t stride, int coeffs,
-                                 const float* start, int lanes, float bound, LanePartials& out) {
+inline int three_part_distances(const float* ref, const float* cand0, size_t stride, int coeffs,
+                                const float* start, int lanes, float bound, LanePartials& out) {
   static_assert(kMatchLanes % 4 == 0 && kMatchLanes <= 16, "whole quads, one mask");
   const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
+  int alive = lanes;
   int x = 0;
 #if defined(__SSE2__)
   // Four-lane quads: independent sums, so the additions of different lanes
@@ -68,18 +70,16 @@ inline void three_part_distances(const float* ref, const float* cand0, size_t st
         d[q] = _mm_add_ps(d[q], _mm_mul_ps(t, t));
       }
     }
-    for (int q = 0; q < kQuads; ++q) _mm_storeu_ps(out.part[part] + 4 * q, d[q]);
-    if (part < 2) {
-      // Lanes still at or under the bound (a NaN lane counts as alive).
-      int alive = 0;
-      for (int q = 0; q < kQuads; ++q)
-        alive |= _mm_movemask_ps(_mm_cmpngt_ps(d[q], limit)) << (4 * q);
-      if (!(alive & lanes)) {
-        for (int rest = part + 1; rest < 3; ++rest)
-          for (int j = 0; j < kMatchLanes; ++j) out.part[rest][j] = out.part[part][j];
-        return;
-      }
+    int pass = 0;
+    for (int q = 0; q < kQuads; ++q) {
+      _mm_storeu_ps(out.part[part] + 4 * q, d[q]);
+      // Not above the bound after the first two parts (NaN passes there),
+      // strictly below it at the end.
+      const __m128 ok = part < 2 ? _mm_cmpngt_ps(d[q], limit) : _mm_cmplt_ps(d[q], limit);
+      pass |= _mm_movemask_ps(ok) << (4 * q);
     }
+    alive &= pass;
+    if (!alive) return 0;
   }
 #else
   float d[kMatchLanes];
@@ -93,18 +93,16 @@ inline void three_part_distances(const float* ref, const float* cand0, size_t st
         d[j] += t * t;
       }
     }
-    for (int j = 0; j < kMatchLanes; ++j) out.part[part][j] = d[j];
-    if (part < 2) {
-      int alive = 0;
-      for (int j = 0; j < kMatchLanes; ++j) alive |= (!(d[j] > bound)) << j;
-      if (!(alive & lanes)) {
-        for (int rest = part + 1; rest < 3; ++rest)
-          for (int j = 0; j < kMatchLanes; ++j) out.part[rest][j] = d[j];
-        return;
-      }
+    int pass = 0;
+    for (int j = 0; j < kMatchLanes; ++j) {
+      out.part[part][j] = d[j];
+      pass |= (part < 2 ? !(d[j] > bound) : d[j] < bound) << j;
     }
+    alive &= pass;
+    if (!alive) return 0;
   }
 #endif
+  return alive;
 }
 
 // The decision of lane j against the bound in force when it is reached.

@@ -120,13 +120,13 @@ class HardThresholdStage {
 
   bool batched() const { return !s_.prefilter; }
 
-  void match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials& out) {
+  int match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials& out) {
     const Ring& r = rings_[0];
     const int pos = slot * geo_.block_cols + run;
     float start[kMatchLanes];
     for (int j = 0; j < kMatchLanes; ++j) start[j] = mean_term(r.means[ref], r.means[pos + j]);
-    three_part_distances(reference(ref), r.spectra.base(pos), r.spectra.stride(), block_coeffs(),
-                         start, lanes, bound, out);
+    return three_part_distances(reference(ref), r.spectra.base(pos), r.spectra.stride(),
+                                block_coeffs(), start, lanes, bound, out);
   }
 
   int filter_group(const int* members, int K, int l) {

@@ -102,9 +102,10 @@ class BestList {
 //   void compute_row(int block_row, int slot);          fill one ring row
 //   bool match(int ref, int cand, float bound, float& d); accept when d < bound
 //   bool batched() const;                                whether match_lanes serves
-//   void match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials&);
+//   int match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials&);
 //                        partial distances of the kMatchLanes columns from `run`
-//                        (a multiple of kMatchLanes); `lanes` marks those wanted
+//                        (a multiple of kMatchLanes) and the lanes of `lanes`
+//                        that pass `bound` (three_part_distances)
 //   int filter_group(const int* members, int K, int l);   returns the next column step
 template <class Stage>
 void reference_scan(const ScanParams& p, Stage& stage) {
@@ -172,10 +173,12 @@ void reference_scan(const ScanParams& p, Stage& stage) {
             int mask = 0;
             for (int j = 0; j < kMatchLanes; ++j)
               if (run + j >= y0 && run + j <= y1) mask |= 1 << j;
-            stage.match_lanes(ref, slot, run, mask, best.worst(), lanes);
-            for (int j = 0; j < kMatchLanes; ++j) {
+            // Lanes that fail the bound now fail every later, lower bound.
+            for (int pass = stage.match_lanes(ref, slot, run, mask, best.worst(), lanes); pass;
+                 pass &= pass - 1) {
+              const int j = __builtin_ctz(pass);
               const int pos = base + run + j;
-              if ((mask >> j & 1) && pos != ref && lane_accepted(lanes, j, best.worst()))
+              if (pos != ref && lane_accepted(lanes, j, best.worst()))
                 best.insert(lanes.part[2][j], pos);
             }
           }

@@ -92,11 +92,11 @@ class WienerStage {
 
   bool batched() const { return true; }
 
-  void match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials& out) {
+  int match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials& out) {
     const SpectrumRing& basic = rings_[0].basic;
     const float start[kMatchLanes] = {};
-    three_part_distances(reference(ref), basic.base(slot * geo_.block_cols + run), basic.stride(),
-                         block_coeffs(), start, lanes, bound, out);
+    return three_part_distances(reference(ref), basic.base(slot * geo_.block_cols + run),
+                                basic.stride(), block_coeffs(), start, lanes, bound, out);
   }
 
   int filter_group(const int* members, int K, int l) {
