@@ -15,15 +15,22 @@ function prof = cofil_default_profile(sigma)
   dct = single(cofil_dct_matrix(n));
   ones_w = ones(n, 'single');
 
-  % The predictive search follows the previous group one step on, so a small
-  % radius finds nearly what the full search finds: on camera.png at sigma 25
-  % radius 2 with a full search every 3rd reference column is within 0.05 dB of
-  % a full search everywhere, at about a third of the matching time.
-  predict_radius = 2;
+  % Measured on camera.png (512 x 512) at sigma 15, 25 and 50, one thread:
+  % - A group that keeps fewer than 16 coefficients is flat; moving the next
+  %   reference block_size - 1 columns on halves the first stage's time for a
+  %   loss of at most 0.1 dB up to sigma 25. At sigma 50 the loss grows to
+  %   0.2 dB while the stage is already fast, so there the lattice stays regular.
+  % - With step 3, a full search every 3rd column is a full search at every
+  %   regular reference; the short steps use the predictive search, and a
+  %   radius of 1 around the previous group's members is as good as 2 or 3
+  %   there (within 0.01 dB) and the cheapest.
+  predict_radius = 1;
   full_search_period = 3;
-  % A group keeping very few coefficients is flat: skip ahead. 0 keeps the
-  % lattice regular, which measured best at these noise levels.
-  sparse_count_threshold = 0;
+  if sigma <= 30 / 255
+    sparse_count_threshold = 16;
+  else
+    sparse_count_threshold = 0;
+  end
 
   ht_step = 3; ht_group = 16; radius = 19;
   ht_match = 2500 * 64 / 255^2;
