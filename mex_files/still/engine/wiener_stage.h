@@ -49,6 +49,7 @@ class WienerStage {
         basic_group_(64 * static_cast<size_t>(coeffs_)),
         noisy_group_(64 * static_cast<size_t>(coeffs_)),
         members_spectra_(64 * static_cast<size_t>(coeffs_)),
+        gain_(64 * static_cast<size_t>(coeffs_)),
         scratch_(std::max(64, coeffs_)),
         weight_(coeffs_) {
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
@@ -153,15 +154,18 @@ class WienerStage {
     }
 
     const int R = p_.ring_rows;
-    float energy = static_cast<float>(R * A * R) * kWienerEnergySeed;
+    // The gains of all coefficients side by side; the energy then sums their
+    // squares one by one in coefficient order.
     const float s2 = r.in.variance;
+    float* gain = gain_.data();
     for (int q = 0; q < A * K; ++q) {
       const float b = bg[q];
       const float bb = b * b;
-      const float g = bb / (s2 + bb);
-      ng[q] *= g;
-      energy = g * g + energy;
+      gain[q] = bb / (s2 + bb);
+      ng[q] *= gain[q];
     }
+    float energy = static_cast<float>(R * A * R) * kWienerEnergySeed;
+    for (int q = 0; q < A * K; ++q) energy = gain[q] * gain[q] + energy;
 
     float* spectra = members_spectra_.data();
     float* scratch = scratch_.data();
@@ -197,7 +201,7 @@ class WienerStage {
   std::vector<Ring> rings_;
   int cached_ref_ = -1;
   std::vector<float> block_, spectrum_, ref_spectrum_, gather_, basic_group_, noisy_group_,
-      members_spectra_, scratch_, weight_;
+      members_spectra_, gain_, scratch_, weight_;
 };
 
 }  // namespace cofil
