@@ -1,6 +1,7 @@
 // MEX gateway of cofil_thr_color: the three-channel hard-thresholding stage.
 #include "color_routines.h"
 #include "gateway.h"
+#include "stage_inputs.h"
 
 namespace gw = cofil::gateway;
 
@@ -31,6 +32,20 @@ enum {
   IN_COUNT
 };
 
+constexpr cofil::StagePositions kPositions{IN_STEP,
+                                           IN_BLOCK_SIZE,
+                                           IN_MAX_GROUP_SIZE,
+                                           IN_MATCH_THRESHOLD,
+                                           IN_SEARCH_RADIUS,
+                                           IN_SIGMA,
+                                           IN_FWD_BLOCK_TRANSFORM,
+                                           IN_INV_BLOCK_TRANSFORM,
+                                           IN_FWD_GROUP_TRANSFORMS,
+                                           IN_INV_GROUP_TRANSFORMS,
+                                           IN_KAISER_WINDOW,
+                                           IN_PREDICT_RADIUS,
+                                           IN_FULL_SEARCH_PERIOD};
+
 }  // namespace
 
 void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -45,35 +60,17 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::ColorThrParams p{};
   p.M = size.M;
   p.N = static_cast<int>(dims[1]);
-  p.step = gw::rounded(prhs[IN_STEP], "step");
-  p.block_size = gw::rounded(prhs[IN_BLOCK_SIZE], "block_size");
-  p.max_group_size = gw::rounded(prhs[IN_MAX_GROUP_SIZE], "max_group_size");
-  p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
-  p.match_threshold = gw::narrowed(prhs[IN_MATCH_THRESHOLD], "match_threshold");
-  const int radius = gw::rounded(prhs[IN_SEARCH_RADIUS], "search_radius");
-  p.sigma = gw::narrowed(prhs[IN_SIGMA], "sigma");
-  p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
-  p.predict_radius = gw::rounded(prhs[IN_PREDICT_RADIUS], "predict_radius");
-  p.full_search_period = gw::rounded(prhs[IN_FULL_SEARCH_PERIOD], "full_search_period");
-
+  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, p);
   const int n = p.block_size;
-  gw::check_scan_inputs(p.M, p.N, n, p.step, p.max_group_size, p.full_search_period, radius);
-  gw::check_group_fits_block(p.max_group_size, n);
   const size_t coeffs = static_cast<size_t>(n) * n;
-  gw::require_single(prhs[IN_FWD_BLOCK_TRANSFORM], coeffs, "fwd_block_transform");
-  gw::require_single(prhs[IN_INV_BLOCK_TRANSFORM], coeffs, "inv_block_transform");
+  p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
+  p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
+  gw::check_group_fits_block(p.max_group_size, n);
   gw::require_single(prhs[IN_COEFF_WEIGHTS], coeffs, "coeff_weights");
-  gw::require_float_array(prhs[IN_KAISER_WINDOW], coeffs, "kaiser_window");
   gw::require_doubles(prhs[IN_CHANNEL_SIGMAS], 3, "channel_sigmas");
-  const mxArray* fwd_cells = prhs[IN_FWD_GROUP_TRANSFORMS];
-  const bool group_cells_empty =
-      gw::checked_group_cells(fwd_cells, prhs[IN_INV_GROUP_TRANSFORMS], p.max_group_size);
 
   // Do the job.
-  p.ring_rows = 2 * radius + 1;
   p.channel_sigmas = mxGetPr(prhs[IN_CHANNEL_SIGMAS]);
-  p.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[IN_FWD_BLOCK_TRANSFORM]));
-  p.inv_block_transform = static_cast<const float*>(mxGetData(prhs[IN_INV_BLOCK_TRANSFORM]));
   p.coeff_weights = static_cast<const float*>(mxGetData(prhs[IN_COEFF_WEIGHTS]));
   const bool fast8_selected = gw::bior15_fingerprint(p.fwd_block_transform, n);
   plhs[0] = gw::create_single(p.M, p.N, 3);
@@ -82,8 +79,9 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   gw::guarded([&] {
     const gw::SingleData image(noisy, 3 * static_cast<size_t>(p.M) * p.N);
     const gw::SingleData window(prhs[IN_KAISER_WINDOW], coeffs);
-    const gw::GroupTables tables = gw::group_tables(fwd_cells, prhs[IN_INV_GROUP_TRANSFORMS],
-                                                    group_cells_empty, p.max_group_size);
+    const gw::GroupTables tables =
+        gw::group_tables(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS],
+                         group_cells_empty, p.max_group_size);
     p.image = image.data();
     p.kaiser_window = window.data();
     p.fwd_group_tables = tables.fwd.data();

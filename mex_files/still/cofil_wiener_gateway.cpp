@@ -1,5 +1,6 @@
 // MEX gateway of cofil_wiener: the grayscale Wiener stage.
 #include "gateway.h"
+#include "stage_inputs.h"
 #include "wiener_routines.h"
 
 namespace gw = cofil::gateway;
@@ -27,6 +28,20 @@ enum {
   IN_COUNT
 };
 
+constexpr cofil::StagePositions kPositions{IN_STEP,
+                                           IN_BLOCK_SIZE,
+                                           IN_MAX_GROUP_SIZE,
+                                           IN_MATCH_THRESHOLD,
+                                           IN_SEARCH_RADIUS,
+                                           IN_SIGMA,
+                                           IN_FWD_BLOCK_TRANSFORM,
+                                           IN_INV_BLOCK_TRANSFORM,
+                                           IN_FWD_GROUP_TRANSFORMS,
+                                           IN_INV_GROUP_TRANSFORMS,
+                                           IN_KAISER_WINDOW,
+                                           IN_PREDICT_RADIUS,
+                                           IN_FULL_SEARCH_PERIOD};
+
 }  // namespace
 
 void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -45,31 +60,12 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::WienerParams p{};
   p.M = size.M;
   p.N = size.N;
-  p.step = gw::rounded(prhs[IN_STEP], "step");
-  p.block_size = gw::rounded(prhs[IN_BLOCK_SIZE], "block_size");
-  p.max_group_size = gw::rounded(prhs[IN_MAX_GROUP_SIZE], "max_group_size");
-  p.match_threshold = gw::narrowed(prhs[IN_MATCH_THRESHOLD], "match_threshold");
-  const int radius = gw::rounded(prhs[IN_SEARCH_RADIUS], "search_radius");
-  p.sigma = gw::narrowed(prhs[IN_SIGMA], "sigma");
-  p.predict_radius = gw::rounded(prhs[IN_PREDICT_RADIUS], "predict_radius");
-  p.full_search_period = gw::rounded(prhs[IN_FULL_SEARCH_PERIOD], "full_search_period");
-
+  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, p);
   const int n = p.block_size;
-  gw::check_scan_inputs(p.M, p.N, n, p.step, p.max_group_size, p.full_search_period, radius);
   const size_t coeffs = static_cast<size_t>(n) * n;
-  gw::require_single(prhs[IN_FWD_BLOCK_TRANSFORM], coeffs, "fwd_block_transform");
-  gw::require_single(prhs[IN_INV_BLOCK_TRANSFORM], coeffs, "inv_block_transform");
-  gw::require_float_array(prhs[IN_KAISER_WINDOW], coeffs, "kaiser_window");
-
-  const mxArray* fwd_cells = prhs[IN_FWD_GROUP_TRANSFORMS];
-  const bool group_cells_empty =
-      gw::checked_group_cells(fwd_cells, prhs[IN_INV_GROUP_TRANSFORMS], p.max_group_size);
 
   // Do the job.
-  p.ring_rows = 2 * radius + 1;
   p.basic_estimate = static_cast<const float*>(mxGetData(basic));
-  p.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[IN_FWD_BLOCK_TRANSFORM]));
-  p.inv_block_transform = static_cast<const float*>(mxGetData(prhs[IN_INV_BLOCK_TRANSFORM]));
   const bool fast8_selected = gw::dct_fingerprint(p.fwd_block_transform, n);
   plhs[0] = gw::create_single(p.M, p.N, 1);
   p.estimate = gw::single_data(plhs[0]);
@@ -77,8 +73,9 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   gw::guarded([&] {
     const gw::SingleData image(noisy, pixels);
     const gw::SingleData window(prhs[IN_KAISER_WINDOW], coeffs);
-    const gw::GroupTables tables = gw::group_tables(fwd_cells, prhs[IN_INV_GROUP_TRANSFORMS],
-                                                    group_cells_empty, p.max_group_size);
+    const gw::GroupTables tables =
+        gw::group_tables(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS],
+                         group_cells_empty, p.max_group_size);
     p.noisy = image.data();
     p.kaiser_window = window.data();
     p.fwd_group_tables = tables.fwd.data();
