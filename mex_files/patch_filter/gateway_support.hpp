@@ -8,26 +8,24 @@
 #include <cstring>
 #include <new>
 
+#include "gateway.h"
 #include "mex.h"
 #include "thread_runner.hpp"
 
 namespace cofil {
 
-inline void reject_input(const char* message) {
-  mexErrMsgIdAndTxt("cofil:badInput", "%s", message);
-}
+inline void reject_input(const char* message) { gateway::reject("%s", message); }
 
 // The core reads inputs as plain arrays of samples, which complex and sparse arrays are not.
 inline void require_plain(const mxArray* input, const char* name) {
   if (mxIsComplex(input) || mxIsSparse(input))
-    mexErrMsgIdAndTxt("cofil:badInput", "%s must be a real, non-sparse array", name);
+    gateway::reject("%s must be a real, non-sparse array", name);
 }
 
 // First element of a scalar input, which must exist.
 template <class Sample>
 Sample first_element(const mxArray* input, const char* name) {
-  if (mxGetNumberOfElements(input) == 0)
-    mexErrMsgIdAndTxt("cofil:badInput", "%s must not be empty", name);
+  if (mxGetNumberOfElements(input) == 0) gateway::reject("%s must not be empty", name);
   return static_cast<const Sample*>(mxGetData(input))[0];
 }
 
@@ -37,9 +35,8 @@ int truncated_scalar(const mxArray* input, const char* name, int min) {
   const double value = first_element<Sample>(input, name);
   const double whole = std::trunc(value);
   if (!(whole >= min && whole <= 2147483647.0))
-    mexErrMsgIdAndTxt("cofil:badInput",
-                      "%s must be a finite number of %d or more (its integer part is used); got %g",
-                      name, min, value);
+    gateway::reject("%s must be a finite number of %d or more (its integer part is used); got %g",
+                    name, min, value);
   return static_cast<int>(whole);
 }
 
@@ -48,17 +45,7 @@ int truncated_scalar(const mxArray* input, const char* name, int min) {
 template <class Call>
 void run_core(Call&& call) {
   ThreadRunStatus status;
-  char failure[200] = "";
-  try {
-    status = call();
-  } catch (const std::bad_alloc&) {
-    std::snprintf(failure, sizeof failure, "not enough memory for the work buffers");
-  } catch (const std::exception& e) {
-    std::snprintf(failure, sizeof failure, "%s", e.what());
-  } catch (...) {
-    std::snprintf(failure, sizeof failure, "unexpected failure");
-  }
-  if (failure[0] != '\0') mexErrMsgIdAndTxt("cofil:internal", "%s", failure);
+  gateway::guarded([&] { status = call(); });
   if (status.error != 0)
     mexErrMsgIdAndTxt("cofil:threadStart", "could not start worker thread %d: %s",
                       status.started + 1, std::strerror(status.error));
