@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/block_distance.h"
+#include "engine/block_transforms.h"
 #include "engine/sparse_list.h"
 #include "engine/wiener_stage.h"
 #include "thr_routines.h"
@@ -71,6 +72,42 @@ TEST(SparseList, DistanceMergesListsWithOneBoundTest) {
       EXPECT_EQ(d, c.distance);
     }
   }
+}
+
+// Blocks are row-major, the caller's matrices column-major: the spectrum is
+// T·B·Tᵀ and the block of a spectrum Pᵀ·S·P, for the runtime and the fixed size.
+template <class Transform>
+void check_orientation(int n) {
+  std::vector<float> T(n * n), P(n * n), B(n * n), S(n * n), Y(n * n);
+  for (int i = 0; i < n * n; ++i) {
+    T[i] = 0.1f * ((i * 7) % 11) - 0.3f;  // column-major, not symmetric
+    P[i] = 0.05f * ((i * 5) % 13) - 0.2f;
+    B[i] = 0.01f * i;  // row-major
+  }
+  auto t = [&](int r, int c) { return double(T[r + c * n]); };
+  auto p = [&](int r, int c) { return double(P[r + c * n]); };
+  auto b = [&](int r, int c) { return double(B[r * n + c]); };
+  Transform tx(n, T.data(), P.data());
+  tx.forward(B.data(), S.data());
+  tx.inverse(B.data(), Y.data());
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < n; ++c) {
+      double s = 0, y = 0;
+      for (int a = 0; a < n; ++a)
+        for (int k = 0; k < n; ++k) {
+          s += t(r, a) * b(a, k) * t(c, k);  // (T B Tᵀ)(r, c)
+          y += p(a, r) * b(a, k) * p(k, c);  // (Pᵀ B P)(r, c)
+        }
+      EXPECT_NEAR(S[r * n + c], s, 1e-5) << n << ": " << r << ", " << c;
+      EXPECT_NEAR(Y[r * n + c], y, 1e-5) << n << ": " << r << ", " << c;
+    }
+  }
+}
+
+TEST(MatrixBlockTransform, SpectrumIsTBTtAndBlockIsPtSP) {
+  check_orientation<MatrixBlockTransform>(3);
+  check_orientation<MatrixBlockTransform>(8);
+  check_orientation<MatrixBlockTransform8>(8);
 }
 
 // Neighbouring candidates measured side by side reach, lane by lane and with
