@@ -1,0 +1,144 @@
+"""Scores every method's saved output against the clean image (PSNR, and SSIM
+from skimage.metrics), prints one table with the median times and their ratio
+to OpenCV's in the same run, writes it as results.tsv, writes a montage
+(clean | noisy | ours | best peer) per photograph at sigma 25, and closes with
+the quality and speed targets. It fails when a method does not improve on
+the noisy image. Outputs are clipped to [0, 1] before scoring, as
+any display or 8-bit save would.
+
+usage: report.py OUT_DIR [--no-targets]
+  --no-targets  leave out the targets, which hold for whole photographs only"""
+
+import os
+import sys
+
+import cv2
+import numpy as np
+from skimage.metrics import structural_similarity
+
+import bench_io
+
+PEERS = ("opencv_nlm", "skimage_nlm", "skimage_wavelet")
+TARGET_SIGMA = 25
+TARGET_GAIN_DB = 1.0  # ours over the best peer, every photograph
+TARGET_SPEED_RATIO = 2.0  # grey stages against OpenCV on the 512 x 512 photograph
+GAP = 4  # white pixels between montage panels
+
+
+def psnr(clean, out):
+    return 10.0 * np.log10(1.0 / np.mean((clean - out) ** 2))
+
+
+def ssim(clean, out):
+    axis = None if clean.ndim == 2 else 2
+    return structural_similarity(clean, out, data_range=1.0, channel_axis=axis)
+
+
+def load_outputs(out_dir, case):
+    """{method: output in [0, 1]} for the noisy image, ours and each peer."""
+    def path(name):
+        return bench_io.case_path(out_dir, case, name)
+
+    outs = {"noisy": bench_io.read_octave_array(path("noisy.f64"), case, "<f8"),
+            "ours": bench_io.read_octave_array(path("ours.f32"), case, "<f4").astype(np.float64)}
+    for peer in PEERS:
+        outs[peer] = np.load(path(f"peer_{peer}.npy"))
+    return {m: np.clip(o, 0.0, 1.0) for m, o in outs.items()}
+
+
+def score(out_dir):
+    """One row per method and case; the best peer of each case is marked."""
+    times = bench_io.read_times(os.path.join(out_dir, "times_ours.tsv"))
+    times.update(bench_io.read_times(os.path.join(out_dir, "times_peers.tsv")))
+    rows, montages = [], []
+    for case in bench_io.read_cases(out_dir):
+        clean = bench_io.read_octave_array(bench_io.case_path(out_dir, case, "clean.f64"), case,
+                                           "<f8")
+        outs = load_outputs(out_dir, case)
+        opencv_s = times[(case["case"], "opencv_nlm")]
+        case_rows = []
+        for method, out in outs.items():
+            seconds = times.get((case["case"], method))
+            case_rows.append({"method": method, "image": case["image"], "kind": case["kind"],
+                              "size": f"{case['rows']}x{case['cols']}", "sigma": case["sigma"],
+                              "psnr": psnr(clean, out), "ssim": ssim(clean, out),
+                              "seconds": seconds,
+                              "ratio": None if seconds is None else seconds / opencv_s})
+        best = max((r for r in case_rows if r["method"] in PEERS), key=lambda r: r["psnr"])
+        best["best_peer"] = True
+        rows += case_rows
+        if case["sigma"] == TARGET_SIGMA:
+            montages.append((case["image"], [clean, outs["noisy"], outs["ours"],
+                                             outs[best["method"]]]))
+    return rows, montages
+
+
+def cell(value, fmt):
+    return "-" if value is None else format(value, fmt)
+
+
+def write_table(rows, out_dir):
+    header = ("method", "image", "size", "sigma", "PSNR_dB", "SSIM", "median_s", "ratio_to_opencv")
+    lines = []
+    for r in rows:
+        method = r["method"] + (" *" if r.get("best_peer") else "")
+        lines.append((method, r["image"], r["size"], str(r["sigma"]), cell(r["psnr"], ".2f"),
+                      cell(r["ssim"], ".4f"), cell(r["seconds"], ".3f"), cell(r["ratio"], ".2f")))
+    with open(os.path.join(out_dir, "results.tsv"), "w") as f:
+        f.write("\t".join(header) + "\n")
+        f.writelines("\t".join(line).replace(" *", "") + "\n" for line in lines)
+    widths = [max(len(x) for x in col) for col in zip(header, *lines)]
+    for line in [header] + lines:
+        print("  ".join(x.ljust(w) if i < 3 else x.rjust(w)
+                        for i, (x, w) in enumerate(zip(line, widths))))
+    print("* best peer of its case by PSNR; times are one thread, in-process, median of runs")
+
+
+def write_montages(montages, out_dir):
+    for image, panels in montages:
+        rgb = [p if p.ndim == 3 else np.repeat(p[:, :, None], 3, axis=2) for p in panels]
+        gap = np.ones((rgb[0].shape[0], GAP, 3))
+        strip = np.concatenate([x for p in rgb for x in (p, gap)][:-1], axis=1)
+        path = os.path.join(out_dir, f"{image}_sigma{TARGET_SIGMA}.png")
+        cv2.imwrite(path, np.rint(strip[:, :, ::-1] * 255.0).astype(np.uint8))
+        print(f"wrote {path}")
+
+
+def report_targets(rows):
+    at_target = [r for r in rows if r["sigma"] == TARGET_SIGMA]
+    for r in (r for r in at_target if r["method"] == "ours"):
+        best = next(b for b in at_target if b.get("best_peer") and b["image"] == r["image"])
+        gain = r["psnr"] - best["psnr"]
+        verdict = "met" if gain >= TARGET_GAIN_DB else "NOT met"
+        print(f"quality {r['image']:<16} ours {r['psnr']:.2f} dB, best peer {best['method']} "
+              f"{best['psnr']:.2f} dB: {gain:+.2f} dB (target +{TARGET_GAIN_DB:.1f}) {verdict}")
+    for r in (r for r in at_target if r["method"] == "ours" and r["kind"] == "gray"
+              and r["size"] == "512x512"):
+        verdict = "met" if r["ratio"] <= TARGET_SPEED_RATIO else "NOT met"
+        print(f"speed   {r['image']:<16} ours / OpenCV = {r['ratio']:.2f} "
+              f"(target <= {TARGET_SPEED_RATIO:.1f}) {verdict}")
+
+
+def check_sane(rows):
+    """Every method must improve on the noisy image: a result that does not
+    means a method or the file layout broke, not a weak denoiser."""
+    noisy = {(r["image"], r["sigma"]): r["psnr"] for r in rows if r["method"] == "noisy"}
+    bad = [r for r in rows if r["method"] != "noisy"
+           and not r["psnr"] > noisy[(r["image"], r["sigma"])]]
+    for r in bad:
+        print(f"FAIL: {r['method']} on {r['image']} at sigma {r['sigma']}: PSNR {r['psnr']:.2f} dB "
+              f"is not above the noisy image's", file=sys.stderr)
+    return not bad
+
+
+def main(out_dir, with_targets):
+    rows, montages = score(out_dir)
+    write_table(rows, out_dir)
+    write_montages(montages, out_dir)
+    if with_targets:
+        report_targets(rows)
+    sys.exit(0 if check_sane(rows) else 1)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], "--no-targets" not in sys.argv[2:])
