@@ -3,7 +3,7 @@
 # Idempotent: does nothing when everything is already there.
 set -euo pipefail
 packages=(g++ cmake make octave liboctave-dev googletest libgtest-dev
-          libbenchmark-dev ffmpeg clang-format)
+          libbenchmark-dev ffmpeg clang-format python3-opencv python3-skimage valgrind)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
