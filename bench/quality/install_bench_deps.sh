@@ -1,16 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the quality benchmark needs beyond the build's:
-# the peer denoisers and the instruction counter. Does nothing when all are there.
+# The quality benchmark's packages (the peer denoisers and the instruction
+# counter) are in the project's own list; install whatever is missing.
 set -euo pipefail
-packages=(python3-opencv python3-skimage valgrind)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
-    || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+exec "$(cd "$(dirname "$0")/../.." && pwd)/scripts/install_deps.sh"

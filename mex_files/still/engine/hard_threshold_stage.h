@@ -43,9 +43,9 @@ class HardThresholdStage {
         coeffs_(n_ * n_),
         block_tx_(block_tx),
         group_tx_(group_tx),
+        ref_spectrum_(coeffs_),
         block_(coeffs_),
         spectrum_(coeffs_),
-        ref_spectrum_(coeffs_),
         group_means_(64),
         dc_row_(64),
         group_spectrum_(64 * static_cast<size_t>(coeffs_)),
@@ -76,7 +76,7 @@ class HardThresholdStage {
   }
 
   void compute_row(int x, int slot) {
-    cached_ref_ = -1;
+    ref_spectrum_.invalidate();
     const int n = block_n(), M = p_.M, U = geo_.block_cols;
     const float nn = static_cast<float>(block_coeffs());
     for (auto& r : rings_) {
@@ -149,14 +149,7 @@ class HardThresholdStage {
     return ((dm * dm) * nf) * nf;
   }
 
-  // The reference's channel-0 spectrum, contiguous, gathered once per reference.
-  const float* reference(int ref) {
-    if (ref != cached_ref_) {
-      rings_[0].spectra.load(ref, ref_spectrum_.data());
-      cached_ref_ = ref;
-    }
-    return ref_spectrum_.data();
-  }
+  const float* reference(int ref) { return ref_spectrum_.get(rings_[0].spectra, ref); }
 
   int filter_channel(Ring& r, const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
@@ -236,9 +229,9 @@ class HardThresholdStage {
   GroupTx group_tx_;
   std::vector<Ring> rings_;
   std::vector<uint8_t> lists_;
-  int cached_ref_ = -1;
-  std::vector<float> block_, spectrum_, ref_spectrum_, group_means_, dc_row_, group_spectrum_,
-      group_blocks_, scratch_, weight_;
+  ReferenceSpectrum ref_spectrum_;
+  std::vector<float> block_, spectrum_, group_means_, dc_row_, group_spectrum_, group_blocks_,
+      scratch_, weight_;
   std::vector<uint8_t> kept_;
 };
 

@@ -52,4 +52,24 @@ class SpectrumRing {
   std::vector<float> data_;
 };
 
+// One ring position's spectrum gathered contiguous, kept while the same
+// reference is matched; a ring row that is recomputed may change it.
+class ReferenceSpectrum {
+ public:
+  explicit ReferenceSpectrum(int coeffs) : values_(coeffs) {}
+
+  const float* get(const SpectrumRing& ring, int pos) {
+    if (pos != pos_) {
+      ring.load(pos, values_.data());
+      pos_ = pos;
+    }
+    return values_.data();
+  }
+  void invalidate() { pos_ = -1; }
+
+ private:
+  std::vector<float> values_;
+  int pos_ = -1;
+};
+
 }  // namespace cofil

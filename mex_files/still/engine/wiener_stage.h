@@ -42,9 +42,9 @@ class WienerStage {
         match_noisy_reference_(match_noisy_reference),
         block_tx_(block_tx),
         group_tx_(group_tx),
+        ref_spectrum_(coeffs_),
         block_(coeffs_),
         spectrum_(coeffs_),
-        ref_spectrum_(coeffs_),
         gather_(64),
         basic_group_(64 * static_cast<size_t>(coeffs_)),
         noisy_group_(64 * static_cast<size_t>(coeffs_)),
@@ -73,7 +73,7 @@ class WienerStage {
   }
 
   void compute_row(int x, int slot) {
-    cached_ref_ = -1;
+    ref_spectrum_.invalidate();
     const int U = geo_.block_cols;
     for (auto& r : rings_) {
       for (int y = 0; y < U; ++y) {
@@ -122,15 +122,11 @@ class WienerStage {
     block_tx_.forward(block_.data(), spectrum_.data());
   }
 
-  // The reference spectrum of a match, contiguous, gathered once per reference:
-  // from the basic ring, or from the noisy ring for the colour stage.
+  // The reference spectrum of a match: from the basic ring, or from the noisy
+  // ring for the colour stage.
   const float* reference(int ref) {
-    if (ref != cached_ref_) {
-      const Ring& r = rings_[0];
-      (match_noisy_reference_ ? r.noisy : r.basic).load(ref, ref_spectrum_.data());
-      cached_ref_ = ref;
-    }
-    return ref_spectrum_.data();
+    const Ring& r = rings_[0];
+    return ref_spectrum_.get(match_noisy_reference_ ? r.noisy : r.basic, ref);
   }
 
   void filter_channel(Ring& r, const int* members, int K, int l) {
@@ -199,9 +195,9 @@ class WienerStage {
   BlockTx block_tx_;
   GroupTx group_tx_;
   std::vector<Ring> rings_;
-  int cached_ref_ = -1;
-  std::vector<float> block_, spectrum_, ref_spectrum_, gather_, basic_group_, noisy_group_,
-      members_spectra_, gain_, scratch_, weight_;
+  ReferenceSpectrum ref_spectrum_;
+  std::vector<float> block_, spectrum_, gather_, basic_group_, noisy_group_, members_spectra_,
+      gain_, scratch_, weight_;
 };
 
 }  // namespace cofil
