@@ -110,13 +110,49 @@ TEST(MatrixBlockTransform, SpectrumIsTBTtAndBlockIsPtSP) {
   check_orientation<MatrixBlockTransform8>(8);
 }
 
-// Neighbouring candidates measured side by side reach, lane by lane and with
-// the bound falling between them, the decisions and distances of the one-by-one
-// measure.
+// Neighbouring candidates measured side by side, one row or two at a time,
+// reach, lane by lane and with the bound falling between them, the decisions
+// and distances of the one-by-one measure.
+template <int kRows>
+void check_lanes(const std::vector<float>& ring, const std::vector<float>& ref, size_t stride,
+                 int coeffs) {
+  for (float bound : {0.5f, 4.0f, 6.0f, 9.0f, 30.0f}) {
+    for (int live : {3, 8}) {
+      float start[kRows][kMatchLanes];
+      const float* starts[kRows];
+      const float* cand[kRows];
+      for (int r = 0; r < kRows; ++r) {
+        for (int j = 0; j < kMatchLanes; ++j) start[r][j] = 0.1f * j + r;
+        starts[r] = start[r];
+        cand[r] = ring.data() + r * 3;  // runs overlapping in memory are fine
+      }
+      LanePartials lanes[kRows];
+      int pass[kRows];
+      three_part_distances<kRows>(ref.data(), cand, stride, coeffs, starts, (1 << live) - 1, bound,
+                                  lanes, pass);
+      for (int r = 0; r < kRows; ++r) {
+        float w = bound;
+        for (int j = 0; j < live; ++j) {
+          float d = -1.0f;
+          const bool single =
+              three_part_distance(ref.data(), cand[r] + j, stride, coeffs, start[r][j], w, d);
+          const bool batch = (pass[r] >> j & 1) && lane_accepted(lanes[r], j, w);
+          ASSERT_EQ(batch, single)
+              << kRows << " rows, bound " << bound << " row " << r << " lane " << j;
+          if (single) {
+            EXPECT_EQ(lanes[r].part[2][j], d);
+            w = d;  // the bound falls as candidates are taken
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
   const int coeffs = 64, cols = 11;
   const size_t stride = cols + kMatchLanes;  // room for the lanes past the end
-  std::vector<float> ring(coeffs * stride), ref(coeffs);
+  std::vector<float> ring(coeffs * stride + 8), ref(coeffs);
   uint32_t seed = 7;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
@@ -125,27 +161,8 @@ TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
   for (auto& v : ring) v = next();
   for (auto& v : ref) v = next() * 0.5f;
   ring[3] = std::nanf("");  // a NaN lane is never accepted
-  for (float bound : {0.5f, 4.0f, 6.0f, 9.0f, 30.0f}) {
-    for (int live : {3, 8}) {
-      float start[kMatchLanes];
-      for (int j = 0; j < kMatchLanes; ++j) start[j] = 0.1f * j;
-      LanePartials lanes;
-      const int pass = three_part_distances(ref.data(), ring.data(), stride, coeffs, start,
-                                            (1 << live) - 1, bound, lanes);
-      float w = bound;
-      for (int j = 0; j < live; ++j) {
-        float d = -1.0f;
-        const bool single =
-            three_part_distance(ref.data(), ring.data() + j, stride, coeffs, start[j], w, d);
-        const bool batch = (pass >> j & 1) && lane_accepted(lanes, j, w);
-        ASSERT_EQ(batch, single) << bound << " lane " << j;
-        if (single) {
-          EXPECT_EQ(lanes.part[2][j], d);
-          w = d;  // the bound falls as candidates are taken
-        }
-      }
-    }
-  }
+  check_lanes<1>(ring, ref, stride, coeffs);
+  check_lanes<2>(ring, ref, stride, coeffs);
 }
 
 // With threshold_factor 0 nothing is zeroed, and with an orthonormal transform

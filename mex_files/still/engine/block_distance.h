@@ -38,71 +38,89 @@ inline bool three_part_distance(const float* ref, const float* cand, size_t stri
   return d < bound;
 }
 
-// The partial sums of kMatchLanes neighbouring candidates (cand0[x * stride + j]
-// is coefficient x of lane j), each lane in the order above, and the lanes of
-// `lanes` (a bit per lane) that pass all three tests against `bound`. The bound
-// only falls while a search goes on, so a lane that fails now fails later:
-// only the returned lanes need a decision against the bound of their turn, and
-// the sums stop once no lane is left.
+// Rows of candidates measured together: their sums are independent, so
+// several are in flight at once.
+constexpr int kMatchRows = 2;
+
+// The partial sums of kRows runs of kMatchLanes neighbouring candidates
+// (cand[r][x * stride + j] is coefficient x of lane j of run r), each lane in
+// the order above, and in pass[r] the lanes of `lanes` (a bit per lane) that
+// pass all three tests against `bound`. The bound only falls while a search
+// goes on, so a lane that fails now fails later: only the passing lanes need a
+// decision against the bound of their turn, and the sums stop once no lane of
+// any run is left.
 struct LanePartials {
   float part[3][kMatchLanes];
 };
 
-inline int three_part_distances(const float* ref, const float* cand0, size_t stride, int coeffs,
-                                const float* start, int lanes, float bound, LanePartials& out) {
+template <int kRows>
+inline void three_part_distances(const float* ref, const float* const* cand, size_t stride,
+                                 int coeffs, const float* const* start, int lanes, float bound,
+                                 LanePartials* out, int* pass) {
   static_assert(kMatchLanes % 4 == 0 && kMatchLanes <= 16, "whole quads, one mask");
   const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
-  int alive = lanes;
+  for (int r = 0; r < kRows; ++r) pass[r] = lanes;
   int x = 0;
 #if defined(__SSE2__)
-  // Four-lane quads: independent sums, so the additions of different lanes
-  // overlap in the pipeline.
   constexpr int kQuads = kMatchLanes / 4;
-  __m128 d[kQuads];
-  for (int q = 0; q < kQuads; ++q) d[q] = _mm_loadu_ps(start + 4 * q);
+  __m128 d[kRows][kQuads];
+  for (int r = 0; r < kRows; ++r)
+    for (int q = 0; q < kQuads; ++q) d[r][q] = _mm_loadu_ps(start[r] + 4 * q);
   const __m128 limit = _mm_set1_ps(bound);
   for (int part = 0; part < 3; ++part) {
     for (; x < ends[part]; ++x) {
       const __m128 a = _mm_set1_ps(ref[x]);
-      const float* b = cand0 + x * stride;
-      for (int q = 0; q < kQuads; ++q) {
-        const __m128 t = _mm_sub_ps(a, _mm_loadu_ps(b + 4 * q));
-        d[q] = _mm_add_ps(d[q], _mm_mul_ps(t, t));
+      for (int r = 0; r < kRows; ++r) {
+        const float* b = cand[r] + x * stride;
+        for (int q = 0; q < kQuads; ++q) {
+          const __m128 t = _mm_sub_ps(a, _mm_loadu_ps(b + 4 * q));
+          d[r][q] = _mm_add_ps(d[r][q], _mm_mul_ps(t, t));
+        }
       }
     }
-    int pass = 0;
-    for (int q = 0; q < kQuads; ++q) {
-      _mm_storeu_ps(out.part[part] + 4 * q, d[q]);
-      // Not above the bound after the first two parts (NaN passes there),
-      // strictly below it at the end.
-      const __m128 ok = part < 2 ? _mm_cmpngt_ps(d[q], limit) : _mm_cmplt_ps(d[q], limit);
-      pass |= _mm_movemask_ps(ok) << (4 * q);
+    int any = 0;
+    for (int r = 0; r < kRows; ++r) {
+      int ok = 0;
+      for (int q = 0; q < kQuads; ++q) {
+        _mm_storeu_ps(out[r].part[part] + 4 * q, d[r][q]);
+        // Not above the bound after the first two parts (NaN passes there),
+        // strictly below it at the end.
+        const __m128 test = part < 2 ? _mm_cmpngt_ps(d[r][q], limit) : _mm_cmplt_ps(d[r][q], limit);
+        ok |= _mm_movemask_ps(test) << (4 * q);
+      }
+      pass[r] &= ok;
+      any |= pass[r];
     }
-    alive &= pass;
-    if (!alive) return 0;
+    if (!any) return;
   }
 #else
-  float d[kMatchLanes];
-  for (int j = 0; j < kMatchLanes; ++j) d[j] = start[j];
+  float d[kRows][kMatchLanes];
+  for (int r = 0; r < kRows; ++r)
+    for (int j = 0; j < kMatchLanes; ++j) d[r][j] = start[r][j];
   for (int part = 0; part < 3; ++part) {
     for (; x < ends[part]; ++x) {
       const float a = ref[x];
-      const float* b = cand0 + x * stride;
-      for (int j = 0; j < kMatchLanes; ++j) {
-        const float t = a - b[j];
-        d[j] += t * t;
+      for (int r = 0; r < kRows; ++r) {
+        const float* b = cand[r] + x * stride;
+        for (int j = 0; j < kMatchLanes; ++j) {
+          const float t = a - b[j];
+          d[r][j] += t * t;
+        }
       }
     }
-    int pass = 0;
-    for (int j = 0; j < kMatchLanes; ++j) {
-      out.part[part][j] = d[j];
-      pass |= (part < 2 ? !(d[j] > bound) : d[j] < bound) << j;
+    int any = 0;
+    for (int r = 0; r < kRows; ++r) {
+      int ok = 0;
+      for (int j = 0; j < kMatchLanes; ++j) {
+        out[r].part[part][j] = d[r][j];
+        ok |= (part < 2 ? !(d[r][j] > bound) : d[r][j] < bound) << j;
+      }
+      pass[r] &= ok;
+      any |= pass[r];
     }
-    alive &= pass;
-    if (!alive) return 0;
+    if (!any) return;
   }
 #endif
-  return alive;
 }
 
 // The decision of lane j against the bound in force when it is reached.

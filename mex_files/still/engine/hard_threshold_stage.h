@@ -120,13 +120,21 @@ class HardThresholdStage {
 
   bool batched() const { return !s_.prefilter; }
 
-  int match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials& out) {
+  template <int kRows>
+  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+                  int* pass) {
     const Ring& r = rings_[0];
-    const int pos = slot * geo_.block_cols + run;
-    float start[kMatchLanes];
-    for (int j = 0; j < kMatchLanes; ++j) start[j] = mean_term(r.means[ref], r.means[pos + j]);
-    return three_part_distances(reference(ref), r.spectra.base(pos), r.spectra.stride(),
-                                block_coeffs(), start, lanes, bound, out);
+    float start[kRows][kMatchLanes];
+    const float* starts[kRows];
+    const float* cand[kRows];
+    for (int k = 0; k < kRows; ++k) {
+      const int pos = slots[k] * geo_.block_cols + run;
+      for (int j = 0; j < kMatchLanes; ++j) start[k][j] = mean_term(r.means[ref], r.means[pos + j]);
+      starts[k] = start[k];
+      cand[k] = r.spectra.base(pos);
+    }
+    three_part_distances<kRows>(reference(ref), cand, r.spectra.stride(), block_coeffs(), starts,
+                                lanes, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {

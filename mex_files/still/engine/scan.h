@@ -101,11 +101,12 @@ class BestList {
 // Stage concept:
 //   void compute_row(int block_row, int slot);          fill one ring row
 //   bool match(int ref, int cand, float bound, float& d); accept when d < bound
-//   bool batched() const;                                whether match_lanes serves
-//   int match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials&);
+//   bool batched() const;                                whether match_rows serves
+//   template <int kRows> void match_rows(int ref, const int* slots, int run, int lanes,
+//                                        float bound, LanePartials* out, int* pass);
 //                        partial distances of the kMatchLanes columns from `run`
-//                        (a multiple of kMatchLanes) and the lanes of `lanes`
-//                        that pass `bound` (three_part_distances)
+//                        (a multiple of kMatchLanes) in kRows ring slots, and the
+//                        lanes of `lanes` that pass `bound` (three_part_distances)
 //   int filter_group(const int* members, int K, int l);   returns the next column step
 template <class Stage>
 void reference_scan(const ScanParams& p, Stage& stage) {
@@ -122,6 +123,10 @@ void reference_scan(const ScanParams& p, Stage& stage) {
                                                  static_cast<long long>(R) * U);
   std::vector<int> candidates(p.full_search_period > 1 ? cand_cap : 0);
   int members[64];
+  // The runs of columns of one search window, for kMatchRows rows.
+  const int max_runs = (2 * G + 1) / kMatchLanes + 2;
+  std::vector<int> run_masks(max_runs), passes(max_runs * kMatchRows);
+  std::vector<LanePartials> partials(max_runs * kMatchRows);
 
   for (int x = 0; x < G; ++x) stage.compute_row(x, x);
   int fill_slot = G, oldest_slot = G;
@@ -157,29 +162,53 @@ void reference_scan(const ScanParams& p, Stage& stage) {
       if (J % p.full_search_period == 0) {
         const int x0 = std::max(l - G, 0), x1 = std::min(l + G, A - 1);
         const int y0 = std::max(J - G, 0), y1 = std::min(J + G, U - 1);
-        for (int x = x0; x <= x1; ++x) {
-          const int slot = x % R, base = slot * U;
-          if (!stage.batched()) {
+        if (!stage.batched()) {
+          for (int x = x0; x <= x1; ++x) {
+            const int base = (x % R) * U;
             for (int y = y0; y <= y1; ++y) {
               if (base + y != ref) consider(ref, base + y);
             }
-            continue;
           }
+        } else {
           // Same candidates, same order, same decisions: only the arithmetic
-          // of neighbouring candidates runs side by side, a run of columns at
-          // a time.
-          LanePartials lanes;
-          for (int run = y0 - y0 % kMatchLanes; run <= y1; run += kMatchLanes) {
+          // of neighbouring candidates runs side by side, runs of columns of
+          // kMatchRows rows at a time. Lanes that fail the bound now fail every
+          // later, lower bound; the others are decided in order.
+          const int first_run = y0 - y0 % kMatchLanes;
+          int runs = 0;
+          for (int run = first_run; run <= y1; run += kMatchLanes) {
             int mask = 0;
             for (int j = 0; j < kMatchLanes; ++j)
               if (run + j >= y0 && run + j <= y1) mask |= 1 << j;
-            // Lanes that fail the bound now fail every later, lower bound.
-            for (int pass = stage.match_lanes(ref, slot, run, mask, best.worst(), lanes); pass;
-                 pass &= pass - 1) {
-              const int j = __builtin_ctz(pass);
-              const int pos = base + run + j;
-              if (pos != ref && lane_accepted(lanes, j, best.worst()))
-                best.insert(lanes.part[2][j], pos);
+            run_masks[runs++] = mask;
+          }
+          for (int x = x0; x <= x1; x += kMatchRows) {
+            const int rows = std::min(kMatchRows, x1 - x + 1);
+            int slots[kMatchRows];
+            for (int r = 0; r < rows; ++r) slots[r] = (x + r) % R;
+            for (int k = 0; k < runs; ++k) {
+              const int run = first_run + k * kMatchLanes;
+              LanePartials* out = &partials[k * kMatchRows];
+              int* pass = &passes[k * kMatchRows];
+              if (rows == kMatchRows)
+                stage.template match_rows<kMatchRows>(ref, slots, run, run_masks[k], best.worst(),
+                                                      out, pass);
+              else
+                for (int r = 0; r < rows; ++r)
+                  stage.template match_rows<1>(ref, slots + r, run, run_masks[k], best.worst(),
+                                               out + r, pass + r);
+            }
+            for (int r = 0; r < rows; ++r) {
+              const int base = slots[r] * U + first_run;
+              for (int k = 0; k < runs; ++k) {
+                const LanePartials& lanes = partials[k * kMatchRows + r];
+                for (int pass = passes[k * kMatchRows + r]; pass; pass &= pass - 1) {
+                  const int j = __builtin_ctz(pass);
+                  const int pos = base + k * kMatchLanes + j;
+                  if (pos != ref && lane_accepted(lanes, j, best.worst()))
+                    best.insert(lanes.part[2][j], pos);
+                }
+              }
             }
           }
         }

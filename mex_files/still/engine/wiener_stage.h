@@ -93,11 +93,19 @@ class WienerStage {
 
   bool batched() const { return true; }
 
-  int match_lanes(int ref, int slot, int run, int lanes, float bound, LanePartials& out) {
+  template <int kRows>
+  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+                  int* pass) {
     const SpectrumRing& basic = rings_[0].basic;
-    const float start[kMatchLanes] = {};
-    return three_part_distances(reference(ref), basic.base(slot * geo_.block_cols + run),
-                                basic.stride(), block_coeffs(), start, lanes, bound, out);
+    static const float zero[kMatchLanes] = {};
+    const float* starts[kRows];
+    const float* cand[kRows];
+    for (int k = 0; k < kRows; ++k) {
+      starts[k] = zero;
+      cand[k] = basic.base(slots[k] * geo_.block_cols + run);
+    }
+    three_part_distances<kRows>(reference(ref), cand, basic.stride(), block_coeffs(), starts, lanes,
+                                bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {
