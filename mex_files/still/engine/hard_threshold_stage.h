@@ -168,10 +168,11 @@ class HardThresholdStage {
     const float* bases[64];
     for (int m = 0; m < K; ++m) bases[m] = r.spectra.base(members[m]);
     const size_t stride = r.spectra.stride();
-    for (int k = 0; k < A; ++k) {
-      for (int m = 0; m < K; ++m) gb[m] = bases[m][k * stride];
-      group_tx_.forward(gb, gs + k * K, K);
-    }
+    // Member by member (each member's spectrum lies together), then the K
+    // values of each coefficient along the group.
+    for (int m = 0; m < K; ++m)
+      for (int k = 0; k < A; ++k) gb[k * K + m] = bases[m][k * stride];
+    for (int k = 0; k < A; ++k) group_tx_.forward(gb + k * K, gs + k * K, K);
     for (int m = 0; m < K; ++m) group_means_[m] = r.means[members[m]];
     group_tx_.forward(group_means_.data(), dc_row_.data(), K);
 

@@ -45,7 +45,6 @@ class WienerStage {
         ref_spectrum_(coeffs_),
         block_(coeffs_),
         spectrum_(coeffs_),
-        gather_(64),
         basic_group_(64 * static_cast<size_t>(coeffs_)),
         noisy_group_(64 * static_cast<size_t>(coeffs_)),
         members_spectra_(64 * static_cast<size_t>(coeffs_)),
@@ -141,7 +140,6 @@ class WienerStage {
     const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
-    float* v = gather_.data();
 
     const float* basic[64];
     const float* noisy[64];
@@ -149,13 +147,16 @@ class WienerStage {
       basic[m] = r.basic.base(members[m]);
       noisy[m] = r.noisy.base(members[m]);
     }
+    // Member by member (each member's spectrum lies together), then the K
+    // values of each coefficient along the group.
     const size_t stride = r.basic.stride();
-    for (int i = 0; i < A; ++i) {
-      for (int m = 0; m < K; ++m) v[m] = basic[m][i * stride];
-      group_tx_.forward(v, bg + i * K, K);
-      for (int m = 0; m < K; ++m) v[m] = noisy[m][i * stride];
-      group_tx_.forward(v, ng + i * K, K);
-    }
+    float* v = members_spectra_.data();
+    for (int m = 0; m < K; ++m)
+      for (int i = 0; i < A; ++i) v[i * K + m] = basic[m][i * stride];
+    for (int i = 0; i < A; ++i) group_tx_.forward(v + i * K, bg + i * K, K);
+    for (int m = 0; m < K; ++m)
+      for (int i = 0; i < A; ++i) v[i * K + m] = noisy[m][i * stride];
+    for (int i = 0; i < A; ++i) group_tx_.forward(v + i * K, ng + i * K, K);
 
     const int R = p_.ring_rows;
     // The gains of all coefficients side by side; the energy then sums their
@@ -204,8 +205,8 @@ class WienerStage {
   GroupTx group_tx_;
   std::vector<Ring> rings_;
   ReferenceSpectrum ref_spectrum_;
-  std::vector<float> block_, spectrum_, gather_, basic_group_, noisy_group_, members_spectra_,
-      gain_, scratch_, weight_;
+  std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_, gain_,
+      scratch_, weight_;
 };
 
 }  // namespace cofil
