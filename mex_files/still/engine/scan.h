@@ -98,6 +98,67 @@ class BestList {
   int size_;
 };
 
+// Room for the lanes of one full-search window: its runs of columns, for
+// kMatchRows rows.
+struct LaneBuffers {
+  explicit LaneBuffers(int radius)
+      : run_masks((2 * radius + 1) / kMatchLanes + 2),
+        passes(run_masks.size() * kMatchRows),
+        partials(run_masks.size() * kMatchRows) {}
+  std::vector<int> run_masks;
+  std::vector<int> passes;
+  std::vector<LanePartials> partials;
+};
+
+// The full search over block rows x0 ... x1 and columns y0 ... y1: the same
+// candidates, in the same order, with the same decisions as one candidate at a
+// time; only the arithmetic of neighbouring candidates runs side by side, runs
+// of kMatchLanes columns of kMatchRows rows at once. Lanes that fail the bound
+// now fail every later, lower bound; the others are decided in order against
+// the bound of their turn.
+template <class Stage>
+void full_search_in_lanes(Stage& stage, BestList& best, LaneBuffers& buf, int ref, int R, int U,
+                          int x0, int x1, int y0, int y1) {
+  const int first_run = y0 - y0 % kMatchLanes;
+  int runs = 0;
+  for (int run = first_run; run <= y1; run += kMatchLanes) {
+    int mask = 0;
+    for (int j = 0; j < kMatchLanes; ++j)
+      if (run + j >= y0 && run + j <= y1) mask |= 1 << j;
+    buf.run_masks[runs++] = mask;
+  }
+  for (int x = x0; x <= x1; x += kMatchRows) {
+    const int rows = std::min(kMatchRows, x1 - x + 1);
+    int slots[kMatchRows];
+    for (int r = 0; r < rows; ++r) slots[r] = (x + r) % R;
+    for (int k = 0; k < runs; ++k) {
+      const int run = first_run + k * kMatchLanes;
+      LanePartials* out = &buf.partials[k * kMatchRows];
+      int* pass = &buf.passes[k * kMatchRows];
+      if (rows == kMatchRows) {
+        stage.template match_rows<kMatchRows>(ref, slots, run, buf.run_masks[k], best.worst(), out,
+                                              pass);
+      } else {
+        for (int r = 0; r < rows; ++r)
+          stage.template match_rows<1>(ref, slots + r, run, buf.run_masks[k], best.worst(), out + r,
+                                       pass + r);
+      }
+    }
+    for (int r = 0; r < rows; ++r) {
+      const int base = slots[r] * U + first_run;
+      for (int k = 0; k < runs; ++k) {
+        const LanePartials& lanes = buf.partials[k * kMatchRows + r];
+        const int pass = buf.passes[k * kMatchRows + r];
+        for (int j = 0; j < kMatchLanes; ++j) {
+          const int pos = base + k * kMatchLanes + j;
+          if ((pass >> j & 1) && pos != ref && lane_accepted(lanes, j, best.worst()))
+            best.insert(lanes.part[2][j], pos);
+        }
+      }
+    }
+  }
+}
+
 // Stage concept:
 //   void compute_row(int block_row, int slot);          fill one ring row
 //   bool match(int ref, int cand, float bound, float& d); accept when d < bound
@@ -123,10 +184,7 @@ void reference_scan(const ScanParams& p, Stage& stage) {
                                                  static_cast<long long>(R) * U);
   std::vector<int> candidates(p.full_search_period > 1 ? cand_cap : 0);
   int members[64];
-  // The runs of columns of one search window, for kMatchRows rows.
-  const int max_runs = (2 * G + 1) / kMatchLanes + 2;
-  std::vector<int> run_masks(max_runs), passes(max_runs * kMatchRows);
-  std::vector<LanePartials> partials(max_runs * kMatchRows);
+  LaneBuffers lanes(G);
 
   for (int x = 0; x < G; ++x) stage.compute_row(x, x);
   int fill_slot = G, oldest_slot = G;
@@ -170,47 +228,7 @@ void reference_scan(const ScanParams& p, Stage& stage) {
             }
           }
         } else {
-          // Same candidates, same order, same decisions: only the arithmetic
-          // of neighbouring candidates runs side by side, runs of columns of
-          // kMatchRows rows at a time. Lanes that fail the bound now fail every
-          // later, lower bound; the others are decided in order.
-          const int first_run = y0 - y0 % kMatchLanes;
-          int runs = 0;
-          for (int run = first_run; run <= y1; run += kMatchLanes) {
-            int mask = 0;
-            for (int j = 0; j < kMatchLanes; ++j)
-              if (run + j >= y0 && run + j <= y1) mask |= 1 << j;
-            run_masks[runs++] = mask;
-          }
-          for (int x = x0; x <= x1; x += kMatchRows) {
-            const int rows = std::min(kMatchRows, x1 - x + 1);
-            int slots[kMatchRows];
-            for (int r = 0; r < rows; ++r) slots[r] = (x + r) % R;
-            for (int k = 0; k < runs; ++k) {
-              const int run = first_run + k * kMatchLanes;
-              LanePartials* out = &partials[k * kMatchRows];
-              int* pass = &passes[k * kMatchRows];
-              if (rows == kMatchRows)
-                stage.template match_rows<kMatchRows>(ref, slots, run, run_masks[k], best.worst(),
-                                                      out, pass);
-              else
-                for (int r = 0; r < rows; ++r)
-                  stage.template match_rows<1>(ref, slots + r, run, run_masks[k], best.worst(),
-                                               out + r, pass + r);
-            }
-            for (int r = 0; r < rows; ++r) {
-              const int base = slots[r] * U + first_run;
-              for (int k = 0; k < runs; ++k) {
-                const LanePartials& lanes = partials[k * kMatchRows + r];
-                for (int pass = passes[k * kMatchRows + r]; pass; pass &= pass - 1) {
-                  const int j = __builtin_ctz(pass);
-                  const int pos = base + k * kMatchLanes + j;
-                  if (pos != ref && lane_accepted(lanes, j, best.worst()))
-                    best.insert(lanes.part[2][j], pos);
-                }
-              }
-            }
-          }
+          full_search_in_lanes(stage, best, lanes, ref, R, U, x0, x1, y0, y1);
         }
       } else if (prev_group > 0) {
         int count = 0;
