@@ -113,9 +113,12 @@ TEST(MatrixBlockTransform, SpectrumIsTBTtAndBlockIsPtSP) {
 // Neighbouring candidates measured side by side, one row or two at a time,
 // reach, lane by lane and with the bound falling between them, the decisions
 // and distances of the one-by-one measure.
+using LaneMeasure = void (*)(const float*, const float* const*, size_t, int, const float* const*,
+                             int, float, LanePartials*, int*);
+
 template <int kRows>
-void check_lanes(const std::vector<float>& ring, const std::vector<float>& ref, size_t stride,
-                 int coeffs) {
+void check_lanes(LaneMeasure measure, const std::vector<float>& ring, const std::vector<float>& ref,
+                 size_t stride, int coeffs) {
   for (float bound : {0.5f, 4.0f, 6.0f, 9.0f, 30.0f}) {
     for (int live : {3, 8}) {
       float start[kRows][kMatchLanes];
@@ -128,8 +131,7 @@ void check_lanes(const std::vector<float>& ring, const std::vector<float>& ref, 
       }
       LanePartials lanes[kRows];
       int pass[kRows];
-      three_part_distances<kRows>(ref.data(), cand, stride, coeffs, starts, (1 << live) - 1, bound,
-                                  lanes, pass);
+      measure(ref.data(), cand, stride, coeffs, starts, (1 << live) - 1, bound, lanes, pass);
       for (int r = 0; r < kRows; ++r) {
         float w = bound;
         for (int j = 0; j < live; ++j) {
@@ -161,8 +163,14 @@ TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
   for (auto& v : ring) v = next();
   for (auto& v : ref) v = next() * 0.5f;
   ring[3] = std::nanf("");  // a NaN lane is never accepted
-  check_lanes<1>(ring, ref, stride, coeffs);
-  check_lanes<2>(ring, ref, stride, coeffs);
+  check_lanes<1>(three_part_distances<1>, ring, ref, stride, coeffs);
+  check_lanes<2>(three_part_distances<2>, ring, ref, stride, coeffs);
+#if defined(COFIL_HAVE_AVX_VARIANT)
+  if (__builtin_cpu_supports("avx")) {
+    check_lanes<1>(three_part_distances_avx<1>, ring, ref, stride, coeffs);
+    check_lanes<2>(three_part_distances_avx<2>, ring, ref, stride, coeffs);
+  }
+#endif
 }
 
 // With threshold_factor 0 nothing is zeroed, and with an orthonormal transform

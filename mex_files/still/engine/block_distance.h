@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define COFIL_HAVE_AVX_VARIANT 1
+#endif
 
 #include "spectrum_ring.h"
 
@@ -121,6 +125,56 @@ inline void three_part_distances(const float* ref, const float* const* cand, siz
     if (!any) return;
   }
 #endif
+}
+
+#if defined(COFIL_HAVE_AVX_VARIANT)
+// The same sums eight lanes to a register, for processors with AVX: the same
+// operations lane by lane, so the same bits (no fused multiply-add).
+template <int kRows>
+__attribute__((target("avx"))) void three_part_distances_avx(
+    const float* ref, const float* const* cand, size_t stride, int coeffs,
+    const float* const* start, int lanes, float bound, LanePartials* out, int* pass) {
+  static_assert(kMatchLanes == 8, "one register of lanes per row");
+  const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
+  for (int r = 0; r < kRows; ++r) pass[r] = lanes;
+  int x = 0;
+  __m256 d[kRows];
+  for (int r = 0; r < kRows; ++r) d[r] = _mm256_loadu_ps(start[r]);
+  const __m256 limit = _mm256_set1_ps(bound);
+  for (int part = 0; part < 3; ++part) {
+    for (; x < ends[part]; ++x) {
+      const __m256 a = _mm256_set1_ps(ref[x]);
+      for (int r = 0; r < kRows; ++r) {
+        const __m256 t = _mm256_sub_ps(a, _mm256_loadu_ps(cand[r] + x * stride));
+        d[r] = _mm256_add_ps(d[r], _mm256_mul_ps(t, t));
+      }
+    }
+    int any = 0;
+    for (int r = 0; r < kRows; ++r) {
+      _mm256_storeu_ps(out[r].part[part], d[r]);
+      const __m256 test = part < 2 ? _mm256_cmp_ps(d[r], limit, _CMP_NGT_UQ)
+                                   : _mm256_cmp_ps(d[r], limit, _CMP_LT_OQ);
+      pass[r] &= _mm256_movemask_ps(test);
+      any |= pass[r];
+    }
+    if (!any) return;
+  }
+}
+#endif
+
+// three_part_distances in the widest form the processor runs.
+template <int kRows>
+inline void three_part_distances_fastest(const float* ref, const float* const* cand, size_t stride,
+                                         int coeffs, const float* const* start, int lanes,
+                                         float bound, LanePartials* out, int* pass) {
+#if defined(COFIL_HAVE_AVX_VARIANT)
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) {
+    three_part_distances_avx<kRows>(ref, cand, stride, coeffs, start, lanes, bound, out, pass);
+    return;
+  }
+#endif
+  three_part_distances<kRows>(ref, cand, stride, coeffs, start, lanes, bound, out, pass);
 }
 
 // The decision of lane j against the bound in force when it is reached.

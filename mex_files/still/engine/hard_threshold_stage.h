@@ -133,8 +133,8 @@ class HardThresholdStage {
       starts[k] = start[k];
       cand[k] = r.spectra.base(pos);
     }
-    three_part_distances<kRows>(reference(ref), cand, r.spectra.stride(), block_coeffs(), starts,
-                                lanes, bound, out, pass);
+    three_part_distances_fastest<kRows>(reference(ref), cand, r.spectra.stride(), block_coeffs(),
+                                        starts, lanes, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {

@@ -103,8 +103,8 @@ class WienerStage {
       starts[k] = zero;
       cand[k] = basic.base(slots[k] * geo_.block_cols + run);
     }
-    three_part_distances<kRows>(reference(ref), cand, basic.stride(), block_coeffs(), starts, lanes,
-                                bound, out, pass);
+    three_part_distances_fastest<kRows>(reference(ref), cand, basic.stride(), block_coeffs(),
+                                        starts, lanes, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {
