@@ -3,10 +3,9 @@
 // single-precision operation per element.
 #include "matrix_moves.h"
 
-#include <cstdint>
-
 #include "data_cache_size.h"
 #include "kernel_status.h"
+#include "ordered_arith.h"
 #include "transpose_rows.h"
 
 namespace cofil::kernels {
@@ -17,9 +16,6 @@ using detail::all_valid_strides;
 using detail::Bytes;
 using detail::bytes;
 using detail::MutableBytes;
-
-// Bytes read plus bytes written above which an array transpose may stream.
-constexpr std::int64_t kStreamingFloor = 131072;
 
 // D(i, j) = S(j, i) for i < s_width, j < s_height, element by element.
 void transpose_elements(Bytes s, int s_stride1, int s_stride2, int s_width, int s_height,
@@ -61,15 +57,7 @@ int transpose_matrix_array_f32(const float* s, int s_stride0, int s_stride1, int
   Bytes s_k = bytes(s);
   MutableBytes d_k = bytes(d);
   if (s_stride2 == 4 && d_stride2 == 4) {
-    // Source and destination together beyond three quarters of the data
-    // cache: write around it.
-    const std::int64_t moved = 8 * static_cast<std::int64_t>(s_width) * s_height * count;
-    int force = 0;
-    if (moved > kStreamingFloor) {
-      int cache = 0;
-      data_cache_size(&cache);
-      force = cache != 0 && moved > cache - cache / 4;
-    }
+    const int force = detail::array_transpose_force(s_width, s_height, count, data_cache_size);
     for (int k = 0; k < count; ++k, s_k += s_stride0, d_k += d_stride0) {
       detail::transpose_rows_chunked(s_k, s_stride1, d_k, d_stride1, s_width, s_height, force);
     }
@@ -119,9 +107,10 @@ int add_transposed_f32(const float* a, int a_stride1, int a_stride2, const float
   }
   for (int i = 0; i < height; ++i) {
     for (int j = 0; j < width; ++j) {
-      const float sum =
-          detail::load_f32(bytes(a) + detail::offset(j, a_stride1) + detail::offset(i, a_stride2)) +
-          detail::load_f32(bytes(b) + detail::offset(i, b_stride1) + detail::offset(j, b_stride2));
+      // The A element is the left addend, so two NaNs give A's.
+      const float sum = detail::add_ordered(
+          detail::load_f32(bytes(a) + detail::offset(j, a_stride1) + detail::offset(i, a_stride2)),
+          detail::load_f32(bytes(b) + detail::offset(i, b_stride1) + detail::offset(j, b_stride2)));
       detail::store_f32(bytes(d) + detail::offset(i, d_stride1) + detail::offset(j, d_stride2),
                         sum);
     }
@@ -136,9 +125,10 @@ int scale_transposed_f32(const float* s, int s_stride1, int s_stride2, float val
   if (!all_valid_strides({s_stride1, s_stride2, d_stride1, d_stride2})) return KS_BAD_STRIDE;
   for (int i = 0; i < height; ++i) {
     for (int j = 0; j < width; ++j) {
-      const float scaled =
-          detail::load_f32(bytes(s) + detail::offset(j, s_stride1) + detail::offset(i, s_stride2)) *
-          value;
+      // The S element is the left factor, so two NaNs give S's.
+      const float scaled = detail::mul_ordered(
+          detail::load_f32(bytes(s) + detail::offset(j, s_stride1) + detail::offset(i, s_stride2)),
+          value);
       detail::store_f32(bytes(d) + detail::offset(i, d_stride1) + detail::offset(j, d_stride2),
                         scaled);
     }

@@ -2,8 +2,11 @@
 // destination row, or of one destination column, are formed together as
 // lanes; lane q accumulates its own sum in increasing l with separate
 // multiplies and adds, so every lane equals the scalar sum of the reference.
+// X (the A element) is always the first source of a multiply and the running
+// sum the first source of an add, as in the reference, so NaNs agree too.
 #include <immintrin.h>
 
+#include "ordered_arith.h"
 #include "product_layout.h"
 
 #define COFIL_AVX __attribute__((target("avx")))
@@ -16,15 +19,15 @@ namespace {
 constexpr int kPanelFloats = 4096;
 
 COFIL_AVX inline __m256 start8(__m256 first_product, bool from_first) {
-  return from_first ? first_product : _mm256_add_ps(_mm256_setzero_ps(), first_product);
+  return from_first ? first_product : add_ordered_avx(_mm256_setzero_ps(), first_product);
 }
 
 COFIL_AVX inline __m128 start4(__m128 first_product, bool from_first) {
-  return from_first ? first_product : _mm_add_ps(_mm_setzero_ps(), first_product);
+  return from_first ? first_product : add_ordered_avx(_mm_setzero_ps(), first_product);
 }
 
-inline float start1(float first_product, bool from_first) {
-  return from_first ? first_product : 0.0f + first_product;
+COFIL_AVX inline float start1(float first_product, bool from_first) {
+  return from_first ? first_product : add_ordered_avx(0.0f, first_product);
 }
 
 // 8*Q adjacent results of one row: x walks the row of X, y the adjacent
@@ -36,14 +39,14 @@ COFIL_AVX void row_lanes8(Bytes x, std::ptrdiff_t x_inner, Bytes y, std::ptrdiff
   __m256 a = _mm256_set1_ps(load_f32(x));
   for (int q = 0; q < Q; ++q) {
     const __m256 b = _mm256_loadu_ps(reinterpret_cast<const float*>(y + 32 * q));
-    acc[q] = start8(_mm256_mul_ps(a, b), from_first);
+    acc[q] = start8(mul_ordered_avx(a, b), from_first);
   }
   for (int l = 1; l < inner; ++l) {
     a = _mm256_set1_ps(load_f32(x + l * x_inner));
     const Bytes y_l = y + l * y_inner;
     for (int q = 0; q < Q; ++q) {
       const __m256 b = _mm256_loadu_ps(reinterpret_cast<const float*>(y_l + 32 * q));
-      acc[q] = _mm256_add_ps(acc[q], _mm256_mul_ps(a, b));
+      acc[q] = add_ordered_avx(acc[q], mul_ordered_avx(a, b));
     }
   }
   for (int q = 0; q < Q; ++q) _mm256_storeu_ps(reinterpret_cast<float*>(dst + 32 * q), acc[q]);
@@ -52,19 +55,22 @@ COFIL_AVX void row_lanes8(Bytes x, std::ptrdiff_t x_inner, Bytes y, std::ptrdiff
 COFIL_AVX void row_lanes4(Bytes x, std::ptrdiff_t x_inner, Bytes y, std::ptrdiff_t y_inner,
                           MutableBytes dst, int inner, bool from_first) {
   __m128 a = _mm_set1_ps(load_f32(x));
-  __m128 acc = start4(_mm_mul_ps(a, _mm_loadu_ps(reinterpret_cast<const float*>(y))), from_first);
+  __m128 acc =
+      start4(mul_ordered_avx(a, _mm_loadu_ps(reinterpret_cast<const float*>(y))), from_first);
   for (int l = 1; l < inner; ++l) {
     a = _mm_set1_ps(load_f32(x + l * x_inner));
     const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(y + l * y_inner));
-    acc = _mm_add_ps(acc, _mm_mul_ps(a, b));
+    acc = add_ordered_avx(acc, mul_ordered_avx(a, b));
   }
   _mm_storeu_ps(reinterpret_cast<float*>(dst), acc);
 }
 
 COFIL_AVX float scalar_sum(Bytes x, std::ptrdiff_t x_inner, Bytes y, std::ptrdiff_t y_inner,
                            int inner, bool from_first) {
-  float s = start1(load_f32(x) * load_f32(y), from_first);
-  for (int l = 1; l < inner; ++l) s = s + load_f32(x + l * x_inner) * load_f32(y + l * y_inner);
+  float s = start1(mul_ordered_avx(load_f32(x), load_f32(y)), from_first);
+  for (int l = 1; l < inner; ++l) {
+    s = add_ordered_avx(s, mul_ordered_avx(load_f32(x + l * x_inner), load_f32(y + l * y_inner)));
+  }
   return s;
 }
 
@@ -142,14 +148,14 @@ COFIL_AVX void column_lanes8(Bytes x, std::ptrdiff_t x_inner, Bytes y, std::ptrd
   __m256 b = _mm256_set1_ps(load_f32(y));
   for (int q = 0; q < Q; ++q) {
     const __m256 a = _mm256_loadu_ps(reinterpret_cast<const float*>(x + 32 * q));
-    acc[q] = start8(_mm256_mul_ps(a, b), from_first);
+    acc[q] = start8(mul_ordered_avx(a, b), from_first);
   }
   for (int l = 1; l < inner; ++l) {
     b = _mm256_set1_ps(load_f32(y + l * y_inner));
     const Bytes x_l = x + l * x_inner;
     for (int q = 0; q < Q; ++q) {
       const __m256 a = _mm256_loadu_ps(reinterpret_cast<const float*>(x_l + 32 * q));
-      acc[q] = _mm256_add_ps(acc[q], _mm256_mul_ps(a, b));
+      acc[q] = add_ordered_avx(acc[q], mul_ordered_avx(a, b));
     }
   }
   for (int q = 0; q < Q; ++q) _mm256_storeu_ps(reinterpret_cast<float*>(dst + 32 * q), acc[q]);
@@ -158,11 +164,12 @@ COFIL_AVX void column_lanes8(Bytes x, std::ptrdiff_t x_inner, Bytes y, std::ptrd
 COFIL_AVX void column_lanes4(Bytes x, std::ptrdiff_t x_inner, Bytes y, std::ptrdiff_t y_inner,
                              MutableBytes dst, int inner, bool from_first) {
   __m128 b = _mm_set1_ps(load_f32(y));
-  __m128 acc = start4(_mm_mul_ps(_mm_loadu_ps(reinterpret_cast<const float*>(x)), b), from_first);
+  __m128 acc =
+      start4(mul_ordered_avx(_mm_loadu_ps(reinterpret_cast<const float*>(x)), b), from_first);
   for (int l = 1; l < inner; ++l) {
     b = _mm_set1_ps(load_f32(y + l * y_inner));
     const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(x + l * x_inner));
-    acc = _mm_add_ps(acc, _mm_mul_ps(a, b));
+    acc = add_ordered_avx(acc, mul_ordered_avx(a, b));
   }
   _mm_storeu_ps(reinterpret_cast<float*>(dst), acc);
 }

@@ -1,5 +1,6 @@
 // Chunked transposes of packed rows: ordinary stores for what fits in the
-// data cache, non-temporal stores (then a store fence) for larger ones.
+// data cache, non-temporal stores (then a store fence) for larger ones, and
+// when an array transpose forces them.
 #include "transpose_rows.h"
 
 #include <emmintrin.h>
@@ -11,6 +12,9 @@
 
 namespace cofil::kernels::detail {
 namespace {
+
+// Bytes read plus bytes written above which an array transpose may stream.
+constexpr std::int64_t kStreamingFloor = 131072;
 
 void transpose_rows(Bytes s, std::ptrdiff_t s_stride1, MutableBytes d, std::ptrdiff_t d_stride1,
                     int width, int rows) {
@@ -71,6 +75,17 @@ void transpose_rows_chunked(Bytes s, std::ptrdiff_t s_stride1, MutableBytes d,
     s += rows * s_stride1;
     d += 4 * rows;
   }
+}
+
+int array_transpose_force(int width, int height, int count, int (*cache_size)(int*)) {
+  if (width == height && width >= 3 && width <= 6) return 0;
+  // Source and destination together beyond three quarters of the data cache:
+  // write around it.
+  const std::int64_t moved = 8 * static_cast<std::int64_t>(width) * height * count;
+  if (moved <= kStreamingFloor) return 0;
+  int cache = 0;
+  cache_size(&cache);
+  return cache != 0 && moved > cache - cache / 4;
 }
 
 }  // namespace cofil::kernels::detail

@@ -13,4 +13,11 @@ namespace cofil::kernels::detail {
 void transpose_rows_chunked(Bytes s, std::ptrdiff_t s_stride1, MutableBytes d,
                             std::ptrdiff_t d_stride1, int width, int height, int force);
 
+// The forcing flag with which an array transpose of count packed matrices of
+// width x height floats calls transpose_rows_chunked: 1 when the bytes read
+// plus written exceed 131072 and three quarters of the data cache (asked
+// through cache_size only then). Square sizes 3 to 6 are the straight-line
+// cases and never stream.
+int array_transpose_force(int width, int height, int count, int (*cache_size)(int*));
+
 }  // namespace cofil::kernels::detail

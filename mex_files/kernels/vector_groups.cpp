@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "ordered_arith.h"
 #include "vector_variants.h"
 
 namespace cofil::kernels::detail {
@@ -15,7 +16,11 @@ namespace {
 
 std::uintptr_t address(Bytes p) { return reinterpret_cast<std::uintptr_t>(p); }
 
-float product(Bytes a, Bytes b, int i) { return load_f32(a + 4 * i) * load_f32(b + 4 * i); }
+// a[i] is the left factor, and every partial sum the left addend of what is
+// added to it, so the NaN a result carries is the same on every slot.
+float product(Bytes a, Bytes b, int i) {
+  return mul_ordered(load_f32(a + 4 * i), load_f32(b + 4 * i));
+}
 
 // The quotient of an element whose group holds a zero divisor.
 float divide_in_zero_group(float a, float b) {
@@ -68,27 +73,37 @@ float dot_portable(Bytes a, Bytes b, int n) {
     float odd = 0.0f;
     int i = 0;
     for (; i + 2 <= n; i += 2) {
-      even = even + product(a, b, i);
-      odd = odd + product(a, b, i + 1);
+      even = add_ordered(even, product(a, b, i));
+      odd = add_ordered(odd, product(a, b, i + 1));
     }
-    if (i < n) odd = odd + product(a, b, i);
-    return odd + even;
+    if (i < n) odd = add_ordered(odd, product(a, b, i));
+    return add_ordered(odd, even);
   }
   float p[16] = {};
   const int head = dot_head_count(a, b, n);
   int i = 0;
-  for (; i < head; ++i) p[0] = p[0] + product(a, b, i);
+  for (; i < head; ++i) p[0] = add_ordered(p[0], product(a, b, i));
+  // Blocks of sixteen, four lanes at a time: P_(4q+m) is lane m of part q.
+  __m128 part[4];
+  for (int q = 0; q < 4; ++q) part[q] = _mm_loadu_ps(p + 4 * q);
   for (; i + 16 <= n; i += 16) {
-    for (int m = 0; m < 16; ++m) p[m] = p[m] + product(a, b, i + m);
+    for (int q = 0; q < 4; ++q) {
+      const __m128 x = _mm_loadu_ps(reinterpret_cast<const float*>(a + 4 * (i + 4 * q)));
+      const __m128 y = _mm_loadu_ps(reinterpret_cast<const float*>(b + 4 * (i + 4 * q)));
+      part[q] = add_ordered(part[q], mul_ordered(x, y));
+    }
   }
+  for (int q = 0; q < 4; ++q) _mm_storeu_ps(p + 4 * q, part[q]);
   for (; i + 2 <= n; i += 2) {
-    p[0] = p[0] + product(a, b, i);
-    p[1] = p[1] + product(a, b, i + 1);
+    p[0] = add_ordered(p[0], product(a, b, i));
+    p[1] = add_ordered(p[1], product(a, b, i + 1));
   }
-  if (i < n) p[0] = p[0] + product(a, b, i);
+  if (i < n) p[0] = add_ordered(p[0], product(a, b, i));
   float t[4];
-  for (int j = 0; j < 4; ++j) t[j] = (p[j] + p[4 + j]) + (p[8 + j] + p[12 + j]);
-  return (t[1] + t[3]) + (t[0] + t[2]);
+  for (int j = 0; j < 4; ++j) {
+    t[j] = add_ordered(add_ordered(p[j], p[4 + j]), add_ordered(p[8 + j], p[12 + j]));
+  }
+  return add_ordered(add_ordered(t[1], t[3]), add_ordered(t[0], t[2]));
 }
 
 DivGroups div_groups(Bytes a, Bytes b, Bytes dst, int n) {

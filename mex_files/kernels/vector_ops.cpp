@@ -2,20 +2,25 @@
 // 32-byte-aligned allocation.
 #include "vector_ops.h"
 
+#include <xmmintrin.h>
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "kernel_status.h"
+#include "ordered_arith.h"
 #include "processor_slot.h"
 #include "vector_variants.h"
 
 namespace cofil::kernels {
 namespace {
 
+using detail::Bytes;
 using detail::bytes;
 using detail::load_f32;
+using detail::MutableBytes;
 using detail::store_f32;
 
 // n usable bytes from a 32-byte boundary; the heap's own address is kept in
@@ -35,6 +40,24 @@ void aligned_free(void* p) {
   void* raw;
   std::memcpy(&raw, static_cast<unsigned char*>(p) - 8, sizeof raw);
   std::free(raw);
+}
+
+// dst[i] = x[i] * y[i] or x[i] + y[i], x[i] the first source (so two NaNs
+// give x's), four elements at a time. dst may be x itself.
+template <bool kMultiply>
+void elementwise(Bytes x, Bytes y, MutableBytes dst, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128 u = _mm_loadu_ps(reinterpret_cast<const float*>(x + 4 * i));
+    const __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(y + 4 * i));
+    _mm_storeu_ps(reinterpret_cast<float*>(dst + 4 * i),
+                  kMultiply ? detail::mul_ordered(u, v) : detail::add_ordered(u, v));
+  }
+  for (; i < n; ++i) {
+    const float u = load_f32(x + 4 * i);
+    const float v = load_f32(y + 4 * i);
+    store_f32(dst + 4 * i, kMultiply ? detail::mul_ordered(u, v) : detail::add_ordered(u, v));
+  }
 }
 
 bool sse41_slot() {
@@ -71,18 +94,14 @@ int div_f32(const float* a, const float* b, float* dst, int n) {
 int mul_inplace_f32(const float* a, float* b, int n) {
   if (!a || !b) return KS_NULL_POINTER;
   if (n <= 0) return KS_BAD_SIZE;
-  for (int i = 0; i < n; ++i) {
-    store_f32(bytes(b) + 4 * i, load_f32(bytes(b) + 4 * i) * load_f32(bytes(a) + 4 * i));
-  }
+  elementwise<true>(bytes(b), bytes(a), bytes(b), n);
   return KS_OK;
 }
 
 int mul_f32(const float* a, const float* b, float* dst, int n) {
   if (!a || !b || !dst) return KS_NULL_POINTER;
   if (n <= 0) return KS_BAD_SIZE;
-  for (int i = 0; i < n; ++i) {
-    store_f32(bytes(dst) + 4 * i, load_f32(bytes(a) + 4 * i) * load_f32(bytes(b) + 4 * i));
-  }
+  elementwise<true>(bytes(a), bytes(b), bytes(dst), n);
   return KS_OK;
 }
 
@@ -105,9 +124,7 @@ int set_f32(float value, float* dst, int n) {
 int add_f32(const float* a, const float* b, float* dst, int n) {
   if (!a || !b || !dst) return KS_NULL_POINTER;
   if (n <= 0) return KS_BAD_SIZE;
-  for (int i = 0; i < n; ++i) {
-    store_f32(bytes(dst) + 4 * i, load_f32(bytes(a) + 4 * i) + load_f32(bytes(b) + 4 * i));
-  }
+  elementwise<false>(bytes(a), bytes(b), bytes(dst), n);
   return KS_OK;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ordered_arith.h"
 #include "vector_variants.h"
 
 #define COFIL_SSE41 __attribute__((target("sse4.1")))
@@ -37,12 +38,17 @@ COFIL_SSE41 inline bool has_zero(__m128 a) {
   return _mm_movemask_ps(_mm_cmpeq_ps(a, _mm_setzero_ps())) != 0;
 }
 
+// a[i] is the left factor and each partial sum the left addend.
+inline float product(Bytes a, Bytes b, int i) {
+  return mul_ordered(load_f32(a + 4 * i), load_f32(b + 4 * i));
+}
+
 COFIL_SSE41 float dot4(Bytes a, Bytes b, int n) {
   if (n < 16) return dot_portable(a, b, n);
   const int head = dot_head_count(a, b, n);
   float first = 0.0f;
   int i = 0;
-  for (; i < head; ++i) first = first + load_f32(a + 4 * i) * load_f32(b + 4 * i);
+  for (; i < head; ++i) first = add_ordered(first, product(a, b, i));
   __m128 p0 = _mm_set_ps(0.0f, 0.0f, 0.0f, first);
   __m128 p1 = _mm_setzero_ps();
   __m128 p2 = _mm_setzero_ps();
@@ -50,25 +56,25 @@ COFIL_SSE41 float dot4(Bytes a, Bytes b, int n) {
   for (; i + 16 <= n; i += 16) {
     const Bytes x = a + 4 * i;
     const Bytes y = b + 4 * i;
-    p0 = _mm_add_ps(p0, _mm_mul_ps(load4(x), load4(y)));
-    p1 = _mm_add_ps(p1, _mm_mul_ps(load4(x + 16), load4(y + 16)));
-    p2 = _mm_add_ps(p2, _mm_mul_ps(load4(x + 32), load4(y + 32)));
-    p3 = _mm_add_ps(p3, _mm_mul_ps(load4(x + 48), load4(y + 48)));
+    p0 = add_ordered(p0, mul_ordered(load4(x), load4(y)));
+    p1 = add_ordered(p1, mul_ordered(load4(x + 16), load4(y + 16)));
+    p2 = add_ordered(p2, mul_ordered(load4(x + 32), load4(y + 32)));
+    p3 = add_ordered(p3, mul_ordered(load4(x + 48), load4(y + 48)));
   }
   alignas(16) float lanes[4];
   _mm_store_ps(lanes, p0);
   for (; i + 2 <= n; i += 2) {
-    lanes[0] = lanes[0] + load_f32(a + 4 * i) * load_f32(b + 4 * i);
-    lanes[1] = lanes[1] + load_f32(a + 4 * i + 4) * load_f32(b + 4 * i + 4);
+    lanes[0] = add_ordered(lanes[0], product(a, b, i));
+    lanes[1] = add_ordered(lanes[1], product(a, b, i + 1));
   }
-  if (i < n) lanes[0] = lanes[0] + load_f32(a + 4 * i) * load_f32(b + 4 * i);
+  if (i < n) lanes[0] = add_ordered(lanes[0], product(a, b, i));
   p0 = _mm_load_ps(lanes);
   // t_j = (p_j + p_(4+j)) + (p_(8+j) + p_(12+j)); result (t1 + t3) + (t0 + t2).
-  const __m128 t = _mm_add_ps(_mm_add_ps(p0, p1), _mm_add_ps(p2, p3));
-  const __m128 pairs = _mm_add_ps(_mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 1)),
-                                  _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 3)));
-  const __m128 evens = _mm_add_ps(t, _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 2)));
-  return _mm_cvtss_f32(_mm_add_ps(pairs, evens));
+  const __m128 t = add_ordered(add_ordered(p0, p1), add_ordered(p2, p3));
+  const __m128 pairs = add_ordered(_mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 1)),
+                                   _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 3)));
+  const __m128 evens = add_ordered(t, _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 2)));
+  return _mm_cvtss_f32(add_ordered(pairs, evens));
 }
 
 COFIL_SSE41 bool div4(Bytes a, Bytes b, MutableBytes dst, int n) {

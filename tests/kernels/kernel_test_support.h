@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -28,6 +29,36 @@ inline float from_bits(std::uint32_t b) {
   float v;
   std::memcpy(&v, &b, sizeof v);
   return v;
+}
+
+// x86 arithmetic on NaNs, written out so that the models do not depend on how
+// the compiler orders the operands of * and +: a NaN operand gives its own
+// NaN, quieted, and of two NaNs the left (first) one wins.
+inline float quieted(float v) { return from_bits(bits(v) | 0x00400000u); }
+
+inline float mul_left_first(float x, float y) {
+  if (std::isnan(x)) return quieted(x);
+  if (std::isnan(y)) return quieted(y);
+  return x * y;
+}
+
+inline float add_left_first(float x, float y) {
+  if (std::isnan(x)) return quieted(x);
+  if (std::isnan(y)) return quieted(y);
+  return x + y;
+}
+
+// Pairs of NaNs for the left and the right operand: quiet and signalling,
+// both signs, distinct payloads.
+struct NanPair {
+  std::uint32_t left, right;
+};
+inline const std::vector<NanPair>& nan_pairs() {
+  static const std::vector<NanPair> pairs = {
+      {0x7FC00001u, 0x7FC00002u}, {0xFFC00001u, 0x7FC00002u}, {0x7FC00001u, 0xFFC00002u},
+      {0x7F800001u, 0x7FC00002u}, {0x7FC00001u, 0x7F800002u}, {0xFFA00010u, 0xFF900020u},
+  };
+  return pairs;
 }
 
 // An array of `count` matrices of height x width floats at byte strides, in a
@@ -154,6 +185,15 @@ inline bool machine_runs(int slot) {
   if (slot == SLOT_AVX) return __builtin_cpu_supports("avx");
   if (slot == SLOT_SSE41) return __builtin_cpu_supports("sse4.1");
   return true;
+}
+
+// The slots that this processor can run.
+inline std::vector<int> runnable_slots() {
+  std::vector<int> slots;
+  for (int slot : {SLOT_BASE, SLOT_SSE41, SLOT_AVX}) {
+    if (machine_runs(slot)) slots.push_back(slot);
+  }
+  return slots;
 }
 
 // Runs the variants of one slot for the life of the object, then selects the

@@ -118,6 +118,39 @@ TEST_P(MatrixMoves, TransposedSumAndScalingMatchTheModel) {
   }
 }
 
+// The transposed sum carries the A element's NaN and the scaling the S
+// element's when both operands are NaN, on the unrolled squares and the rest.
+TEST_P(MatrixMoves, NanPayloadComesFromTheLeftOperand) {
+  std::mt19937 rng(12);
+  for (const NanPair& nans : nan_pairs()) {
+    for (Dims d :
+         {Dims{1, 1, 1, true}, Dims{3, 3, 1, true}, Dims{4, 4, 1, true}, Dims{5, 5, 1, false},
+          Dims{6, 6, 1, true}, Dims{7, 3, 1, true}, Dims{8, 8, 1, false}, Dims{33, 2, 1, true}}) {
+      Operand a = make_operand(rng, d.height, d.width, 1, d.packed);
+      Operand b = make_operand(rng, d.width, d.height, 1, d.packed);
+      Operand sum = make_operand(rng, d.width, d.height, 1, d.packed);
+      Operand scaled = make_operand(rng, d.width, d.height, 1, d.packed);
+      for (int r = 0; r < d.width; ++r)
+        for (int c = 0; c < d.height; ++c) a.set(0, r, c, from_bits(nans.left));
+      for (int r = 0; r < d.height; ++r)
+        for (int c = 0; c < d.width; ++c) b.set(0, r, c, from_bits(nans.right));
+      ASSERT_EQ(add_transposed_f32(a.base(), a.stride1, a.stride2, b.base(), b.stride1, b.stride2,
+                                   sum.base(), sum.stride1, sum.stride2, d.width, d.height),
+                KS_OK);
+      ASSERT_EQ(
+          scale_transposed_f32(a.base(), a.stride1, a.stride2, from_bits(nans.right), scaled.base(),
+                               scaled.stride1, scaled.stride2, d.width, d.height),
+          KS_OK);
+      const std::uint32_t expected = bits(quieted(from_bits(nans.left)));
+      for (int i = 0; i < d.height; ++i)
+        for (int j = 0; j < d.width; ++j) {
+          ASSERT_EQ(sum.get_bits(0, i, j), expected) << d.width << "x" << d.height;
+          ASSERT_EQ(scaled.get_bits(0, i, j), expected) << d.width << "x" << d.height;
+        }
+    }
+  }
+}
+
 TEST(MatrixMoves, ScalingByZeroKeepsTheSignOfEachSource) {
   const float s[4] = {2.0f, -3.0f, INFINITY, NAN};
   float d[4];
@@ -146,6 +179,48 @@ TEST(MatrixMoves, StreamingTransposeMovesTheSamePatterns) {
         EXPECT_TRUE(gaps_untouched(t));
       }
     }
+  }
+}
+
+// The cache size that the streaming decision of an array transpose sees, and
+// whether it asked.
+int g_cache_bytes = 0;
+bool g_cache_asked = false;
+int fake_cache_size(int* out) {
+  g_cache_asked = true;
+  *out = g_cache_bytes;
+  return KS_OK;
+}
+
+// An array transpose forces streaming stores only beyond 131072 bytes moved
+// and beyond three quarters of the cache, asking for the cache only then; the
+// straight-line squares 3 to 6 never stream, however many there are.
+TEST(MatrixMoves, ArrayTransposeStreamsOnlyLargeNonSquareWork) {
+  struct Case {
+    int width, height, count, cache;
+    int force;
+    bool asks;
+  };
+  const int g = 8 * 30 * 30 * 20;  // 144000 bytes moved
+  const Case cases[] = {
+      {30, 30, 20, g * 4 / 3 - 4, 1, true},  // g > c - c/4
+      {30, 30, 20, g * 4 / 3 + 4, 0, true},  // g <= c - c/4
+      {30, 30, 20, 0, 0, true},              // cache unknown
+      {30, 30, 2, 1024, 0, false},           // below the floor
+      {3, 3, 100000, 1024, 0, false},
+      {4, 4, 100000, 1024, 0, false},
+      {5, 5, 100000, 1024, 0, false},
+      {6, 6, 100000, 1024, 0, false},
+      {7, 7, 100000, 1024, 1, true},
+      {4, 5, 100000, 1024, 1, true},
+      {2, 2, 100000, 1024, 1, true},
+  };
+  for (const Case& c : cases) {
+    g_cache_bytes = c.cache;
+    g_cache_asked = false;
+    EXPECT_EQ(detail::array_transpose_force(c.width, c.height, c.count, fake_cache_size), c.force)
+        << c.width << "x" << c.height << " count " << c.count << " cache " << c.cache;
+    EXPECT_EQ(g_cache_asked, c.asks) << c.width << "x" << c.height << " count " << c.count;
   }
 }
 

@@ -2,6 +2,7 @@
 // inner index, on random sizes, counts and layouts, on every processor slot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -130,6 +131,23 @@ float y_elem(const ProductOp& op, const Problem& pr, int k, int l, int j) {
   }
 }
 
+void set_x(const ProductOp& op, Problem& pr, int k, int i, int l, float v) {
+  const bool a_transposed =
+      op.shape == Shape::kTransposedTimes || op.shape == Shape::kTransposedVector;
+  a_transposed ? pr.a.set(k, l, i, v) : pr.a.set(k, i, l, v);
+}
+
+void set_y(const ProductOp& op, Problem& pr, int k, int l, int j, float v) {
+  switch (op.shape) {
+    case Shape::kTimesTransposed:
+      return pr.b.set(k, j, l, v);
+    case Shape::kTransposedVector:
+      return pr.b.set(k, 0, l, v);
+    default:
+      return pr.b.set(k, l, j, v);
+  }
+}
+
 std::uint32_t d_bits(const ProductOp& op, const Problem& pr, int k, int i, int j) {
   return op.shape == Shape::kTransposedVector ? pr.d.get_bits(k, 0, i) : pr.d.get_bits(k, i, j);
 }
@@ -151,9 +169,11 @@ void check(const ProductOp& op, Problem& pr) {
   for (int k = 0; k < pr.count; ++k) {
     for (int i = 0; i < pr.m; ++i) {
       for (int j = 0; j < pr.p; ++j) {
-        float s = x_elem(op, pr, k, i, 0) * y_elem(op, pr, k, 0, j);
-        if (!from_first) s = 0.0f + s;
-        for (int l = 1; l < pr.n; ++l) s = s + x_elem(op, pr, k, i, l) * y_elem(op, pr, k, l, j);
+        float s = mul_left_first(x_elem(op, pr, k, i, 0), y_elem(op, pr, k, 0, j));
+        if (!from_first) s = add_left_first(0.0f, s);
+        for (int l = 1; l < pr.n; ++l) {
+          s = add_left_first(s, mul_left_first(x_elem(op, pr, k, i, l), y_elem(op, pr, k, l, j)));
+        }
         ASSERT_EQ(d_bits(op, pr, k, i, j), bits(s)) << "element " << k << "," << i << "," << j;
       }
     }
@@ -221,6 +241,83 @@ TEST_P(Products, PropagateNanAndInfinityOnlyIntoTheElementsThatUseThem) {
         EXPECT_TRUE(std::isinf(v)) << i << "," << j;
       } else {
         EXPECT_TRUE(std::isfinite(v)) << i << "," << j;
+      }
+    }
+  }
+}
+
+// Of two NaNs a product carries the A element's, and of two NaN terms a sum
+// carries the running sum's, on every path and slot. The NaNs sit at chosen
+// inner indices (payloads grow with l), all else is finite: both factors NaN
+// at one index l give A(i, l)'s NaN; B NaN at l = 0 and A NaN at the last
+// index give B's (the earlier term).
+TEST_P(Products, NanPayloadComesFromTheLeftOperand) {
+  struct Placement {
+    const char* name;
+    int left_at, right_at;  // inner index of the NaN in A and in B; -1 for the last
+    bool left_wins;
+  };
+  const Placement placements[] = {
+      {"both at 0", 0, 0, true},
+      {"both at 1", 1, 1, true},
+      {"both at last", -1, -1, true},
+      {"B at 0, A at last", -1, 0, false},
+  };
+  std::mt19937 rng(21);
+  for (const ProductOp& op : product_ops()) {
+    for (const NanPair& nans : nan_pairs()) {
+      for (int s : {1, 3, 4, 5, 6, 7, 8, 33}) {
+        for (bool packed : {true, false}) {
+          for (const Placement& at : placements) {
+            const int left_l = at.left_at < 0 ? s - 1 : std::min(at.left_at, s - 1);
+            const int right_l = at.right_at < 0 ? s - 1 : std::min(at.right_at, s - 1);
+            Problem pr = make_problem(op, rng, s, s, s, 2, packed);
+            for (int k = 0; k < pr.a.count; ++k)
+              for (int i = 0; i < pr.m; ++i)
+                set_x(op, pr, k, i, left_l, from_bits(nans.left + left_l));
+            for (int k = 0; k < pr.b.count; ++k)
+              for (int j = 0; j < pr.p; ++j)
+                set_y(op, pr, k, right_l, j, from_bits(nans.right + right_l));
+            check(op, pr);
+            const bool left = at.left_wins || left_l <= right_l;  // one product: A wins
+            const std::uint32_t expected =
+                bits(quieted(from_bits(left ? nans.left + left_l : nans.right + right_l)));
+            for (int k = 0; k < pr.count; ++k)
+              for (int i = 0; i < pr.m; ++i)
+                for (int j = 0; j < pr.p; ++j) {
+                  ASSERT_EQ(d_bits(op, pr, k, i, j), expected)
+                      << op.name << " size " << s << (packed ? " packed " : " strided ") << at.name;
+                }
+          }
+        }
+      }
+    }
+  }
+}
+
+// NaNs with random payloads sprinkled over random shapes: every slot gives
+// the model's bits, so all slots agree.
+TEST(Products, NanInputsGiveTheSameBitsOnEverySlot) {
+  std::mt19937 rng(22);
+  std::uniform_int_distribution<int> size(1, 40);
+  for (const ProductOp& op : product_ops()) {
+    for (int trial = 0; trial < 30; ++trial) {
+      int m = size(rng), n = size(rng), p = size(rng);
+      if (trial % 4 == 0) m = n = p = 3 + trial % 4;
+      Problem pr = make_problem(op, rng, m, n, p, 2, trial % 2 == 0);
+      for (Operand* o : {&pr.a, &pr.b})
+        for (int k = 0; k < o->count; ++k)
+          for (int r = 0; r < o->height; ++r)
+            for (int c = 0; c < o->width; ++c)
+              if (rng() % 5 == 0) o->set(k, r, c, from_bits(0x7FC00000u | (rng() & 0x803FFFFFu)));
+      std::vector<std::uint32_t> base_words;
+      for (int slot : runnable_slots()) {
+        ScopedSlot use(slot);
+        Problem run = pr;
+        SCOPED_TRACE(::testing::Message() << "slot " << slot);
+        check(op, run);
+        if (base_words.empty()) base_words = run.d.words;
+        EXPECT_EQ(run.d.words, base_words) << op.name;
       }
     }
   }

@@ -41,15 +41,16 @@ std::uintptr_t addr(const void* p) { return reinterpret_cast<std::uintptr_t>(p);
 
 // dot_f32 as its partial sums are described, written independently.
 float dot_model(const Misaligned& a, const Misaligned& b, int n) {
-  const auto prod = [&](int i) { return a.get(i) * b.get(i); };
+  const auto prod = [&](int i) { return mul_left_first(a.get(i), b.get(i)); };
+  const auto add = add_left_first;
   if (n < 16) {
     float even = 0.0f, odd = 0.0f;
     for (int i = 0; i + 1 < n; i += 2) {
-      even += prod(i);
-      odd += prod(i + 1);
+      even = add(even, prod(i));
+      odd = add(odd, prod(i + 1));
     }
-    if (n % 2 == 1) odd += prod(n - 1);
-    return odd + even;
+    if (n % 2 == 1) odd = add(odd, prod(n - 1));
+    return add(odd, even);
   }
   std::uintptr_t pa = addr(a.start), pb = addr(b.start);
   int head = 0;
@@ -59,17 +60,17 @@ float dot_model(const Misaligned& a, const Misaligned& b, int n) {
   }
   float p[16] = {};
   int i = 0;
-  for (; i < head; ++i) p[0] += prod(i);
+  for (; i < head; ++i) p[0] = add(p[0], prod(i));
   for (; n - i >= 16; i += 16)
-    for (int m = 0; m < 16; ++m) p[m] += prod(i + m);
+    for (int m = 0; m < 16; ++m) p[m] = add(p[m], prod(i + m));
   for (; n - i >= 2; i += 2) {
-    p[0] += prod(i);
-    p[1] += prod(i + 1);
+    p[0] = add(p[0], prod(i));
+    p[1] = add(p[1], prod(i + 1));
   }
-  if (i < n) p[0] += prod(i);
+  if (i < n) p[0] = add(p[0], prod(i));
   float t[4];
-  for (int j = 0; j < 4; ++j) t[j] = (p[j] + p[4 + j]) + (p[8 + j] + p[12 + j]);
-  return (t[1] + t[3]) + (t[0] + t[2]);
+  for (int j = 0; j < 4; ++j) t[j] = add(add(p[j], p[4 + j]), add(p[8 + j], p[12 + j]));
+  return add(add(t[1], t[3]), add(t[0], t[2]));
 }
 
 class VectorOps : public EverySlot {};
@@ -90,6 +91,76 @@ TEST_P(VectorOps, DotFollowsItsPartialSumsAtEveryMisalignment) {
         ASSERT_EQ(dot_f32(a.p(), b.p(), n, &result), KS_OK);
         EXPECT_EQ(bits(result), bits(dot_model(a, b, n)))
             << "n " << n << " offsets " << offset_a << "," << offset_b;
+      }
+    }
+  }
+}
+
+// Products carry a[i]'s NaN and sums the earlier partial sum's, on every
+// slot: with NaNs everywhere (payloads growing with i) the result carries the
+// NaN of the product that the stated order adds first into the final left
+// sum; n = 3 gives (p1 + p2) + p0, so a[1]'s.
+TEST_P(VectorOps, DotNanPayloadFollowsTheStatedOperandOrder) {
+  for (const NanPair& nans : nan_pairs()) {
+    for (int n : {1, 2, 3, 8, 15, 16, 17, 32, 33, 64}) {
+      for (int offset_a : {0, 4, 12}) {
+        for (int offset_b : {0, 8, 12}) {
+          Misaligned a(n, offset_a), b(n, offset_b);
+          for (int i = 0; i < n; ++i) {
+            a.set(i, from_bits(nans.left + i));
+            b.set(i, from_bits(nans.right + i));
+          }
+          float result = 0.0f;
+          ASSERT_EQ(dot_f32(a.p(), b.p(), n, &result), KS_OK);
+          SCOPED_TRACE(::testing::Message() << "n " << n << " offsets " << offset_a << ","
+                                            << offset_b << " left " << std::hex << nans.left);
+          EXPECT_EQ(bits(result), bits(dot_model(a, b, n)));
+          if (n == 3) {
+            EXPECT_EQ(bits(result), bits(quieted(a.get(1))));
+          }
+        }
+      }
+    }
+  }
+}
+
+// Sparse NaNs with random payloads: every slot gives the model's bits.
+TEST(VectorOps, DotWithNanInputsAgreesOnEverySlot) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  for (int n : {3, 8, 16, 31, 32, 33, 100, 257}) {
+    for (int offset : {0, 4, 8}) {
+      Misaligned a(n, offset), b(n, 4);
+      for (int i = 0; i < n; ++i) {
+        a.set(i, rng() % 6 == 0 ? from_bits(0x7FC00000u | (rng() & 0x803FFFFFu)) : value(rng));
+        b.set(i, rng() % 6 == 0 ? from_bits(0x7FC00000u | (rng() & 0x803FFFFFu)) : value(rng));
+      }
+      const std::uint32_t expected = bits(dot_model(a, b, n));
+      for (int slot : runnable_slots()) {
+        ScopedSlot use(slot);
+        float result = 0.0f;
+        ASSERT_EQ(dot_f32(a.p(), b.p(), n, &result), KS_OK);
+        EXPECT_EQ(bits(result), expected) << "slot " << slot << " n " << n << " offset " << offset;
+      }
+    }
+  }
+}
+
+// Element-wise products and sums carry the NaN of the operand written first:
+// a[i] in a[i] * b[i] and a[i] + b[i], b[i] in b[i] * a[i].
+TEST_P(VectorOps, ElementWiseNanPayloadComesFromTheLeftOperand) {
+  for (const NanPair& nans : nan_pairs()) {
+    for (int n : {1, 3, 4, 8, 33}) {
+      std::vector<float> a(n, from_bits(nans.left)), b(n, from_bits(nans.right));
+      std::vector<float> product(n), sum(n), in_place(n, from_bits(nans.left));
+      ASSERT_EQ(mul_f32(a.data(), b.data(), product.data(), n), KS_OK);
+      ASSERT_EQ(add_f32(a.data(), b.data(), sum.data(), n), KS_OK);
+      ASSERT_EQ(mul_inplace_f32(b.data(), in_place.data(), n), KS_OK);
+      const std::uint32_t expected = bits(quieted(from_bits(nans.left)));
+      for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(bits(product[i]), expected) << "n " << n << " element " << i;
+        ASSERT_EQ(bits(sum[i]), expected) << "n " << n << " element " << i;
+        ASSERT_EQ(bits(in_place[i]), expected) << "n " << n << " element " << i;
       }
     }
   }
