@@ -76,16 +76,9 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   plhs[0] = gw::create_single(p.M, p.N, 3);
   p.estimate = gw::single_data(plhs[0]);
 
-  gw::guarded([&] {
-    const gw::SingleData image(noisy, 3 * static_cast<size_t>(p.M) * p.N);
-    const gw::SingleData window(prhs[IN_KAISER_WINDOW], coeffs);
-    const gw::GroupTables tables =
-        gw::group_tables(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS],
-                         group_cells_empty, p.max_group_size);
-    p.image = image.data();
-    p.kaiser_window = window.data();
-    p.fwd_group_tables = tables.fwd.data();
-    p.inv_group_tables = tables.inv.data();
-    cofil::cofil_HT_color(p, group_cells_empty, fast8_selected);
-  });
+  cofil::run_stage(prhs, kPositions, noisy, 3 * static_cast<size_t>(p.M) * p.N, group_cells_empty,
+                   p, [&](const float* data) {
+                     p.image = data;
+                     cofil::cofil_HT_color(p, group_cells_empty, fast8_selected);
+                   });
 }

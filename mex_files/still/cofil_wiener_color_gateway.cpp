@@ -70,7 +70,6 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.N = N;
   const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, p);
   const int n = p.block_size;
-  const size_t coeffs = static_cast<size_t>(n) * n;
   gw::require_doubles(prhs[IN_CHANNEL_SIGMAS], 3, "channel_sigmas");
 
   // Do the job.
@@ -80,16 +79,8 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   plhs[0] = gw::create_single(p.M, p.N, 3);
   p.estimate = gw::single_data(plhs[0]);
 
-  gw::guarded([&] {
-    const gw::SingleData image(noisy, values);
-    const gw::SingleData window(prhs[IN_KAISER_WINDOW], coeffs);
-    const gw::GroupTables tables =
-        gw::group_tables(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS],
-                         group_cells_empty, p.max_group_size);
-    p.noisy = image.data();
-    p.kaiser_window = window.data();
-    p.fwd_group_tables = tables.fwd.data();
-    p.inv_group_tables = tables.inv.data();
+  cofil::run_stage(prhs, kPositions, noisy, values, group_cells_empty, p, [&](const float* data) {
+    p.noisy = data;
     cofil::cofil_WIE_color(p, group_cells_empty, fast8_selected);
   });
 }
