@@ -163,6 +163,11 @@ bool bior15_fingerprint(const float* T, int block_size) {
   return near((T[2] + T[11]) + T[49], 0.20358169f);
 }
 
+bool bior15_2level_fingerprint(const float* T, int block_size) {
+  if (block_size != 8) return false;
+  return near((T[2] + T[11]) + T[49], 1.222225f);
+}
+
 bool dct_fingerprint(const float* T, int block_size) {
   if (block_size != 8) return false;
   return near((T[7] + T[40]) + T[16], 0.804652f);

@@ -96,6 +96,9 @@ GroupTables group_tables(const mxArray* fwd, const mxArray* inv, bool empty, int
 // fixed path for 8 x 8 blocks.
 bool bior15_fingerprint(const float* fwd_block_transform, int block_size);
 bool dct_fingerprint(const float* fwd_block_transform, int block_size);
+// The two-level biorthogonal 1.5 transform: the same three elements as the
+// three-level one, near another constant.
+bool bior15_2level_fingerprint(const float* fwd_block_transform, int block_size);
 
 mxArray* create_single(size_t M, size_t N, size_t planes);
 float* single_data(mxArray* a);

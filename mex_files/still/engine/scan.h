@@ -169,7 +169,9 @@ void full_search_in_lanes(Stage& stage, BestList& best, LaneBuffers& buf, int re
 //                        (a multiple of kMatchLanes) in kRows ring slots, and the
 //                        lanes of `lanes` that pass `bound` (three_part_distances)
 //   int filter_group(const int* members, int K, int l);   returns the next column step
-template <class Stage>
+// kShiftByColumnStep: the predictive windows move by the column step in force
+// (the adaptive one) instead of the input step.
+template <bool kShiftByColumnStep = false, class Stage>
 void reference_scan(const ScanParams& p, Stage& stage) {
   const RingGeometry geo(p);
   const int A = geo.block_rows, U = geo.block_cols, R = p.ring_rows, G = geo.radius;
@@ -232,9 +234,10 @@ void reference_scan(const ScanParams& p, Stage& stage) {
         }
       } else if (prev_group > 0) {
         int count = 0;
+        const int shift = kShiftByColumnStep ? col_step : p.step;
         for (int m = 0; m < prev_group; ++m) {
           const int q = best.member(m), s = q / U, c = q % U;
-          const int y0 = std::max(c + p.step - g, 0), y1 = std::min(c + p.step + g, U - 1);
+          const int y0 = std::max(c + shift - g, 0), y1 = std::min(c + shift + g, U - 1);
           int a = std::max(s - g, 0), b = std::min(s + g + 1, R);
           // The window stops at the ring's seams: rows not computed yet, or
           // already replaced by newer rows.

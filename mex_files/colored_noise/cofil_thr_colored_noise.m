@@ -1,0 +1,46 @@
+%COFIL_THR_COLORED_NOISE  First stage of the denoiser for coloured noise.
+%   BASIC = COFIL_THR_COLORED_NOISE(NOISY, FWD_GROUP, STEP, BLOCK_SIZE,
+%       MAX_GROUP_SIZE, PREFILTER_FACTOR, THRESHOLD_FACTOR, MATCH_THRESHOLD,
+%       SEARCH_RADIUS, PREFILTER_SCALE, SPARSE_COUNT_THRESHOLD, FWD_BLOCK,
+%       INV_BLOCK, INV_GROUP, COEFF_SIGMA, WINDOW, PREDICT_RADIUS,
+%       FULL_SEARCH_PERIOD)
+%
+%   For a grayscale image whose noise has its own standard deviation for every
+%   coefficient of the 2-D block transform.
+%
+%   NOISY              M x N double image, values in [0, 1].
+%   FWD_GROUP          {} for the Haar transform along each group, or a cell
+%                      whose element K holds the K x K single matrix for groups
+%                      of K blocks (K = 1, 2, 4, ...); then blocks are always
+%                      matched on sparse lists (BLOCK_SIZE at most 15).
+%   STEP               distance between reference blocks (rows and columns).
+%   BLOCK_SIZE         side of the square blocks.
+%   MAX_GROUP_SIZE     most blocks in a group (groups hold 1, 2, 4, ... 64).
+%   PREFILTER_FACTOR   0 to match on whole spectra; otherwise blocks are
+%                      matched on their coefficients beyond
+%                      PREFILTER_FACTOR*PREFILTER_SCALE*COEFF_SIGMA
+%                      (BLOCK_SIZE at most 15).
+%   THRESHOLD_FACTOR   hard threshold in units of each coefficient's sigma.
+%   MATCH_THRESHOLD    largest accepted (weighted) block distance; values
+%                      above 2^20 act as 2^20.
+%   SEARCH_RADIUS      half side of the full search window, in blocks.
+%   PREFILTER_SCALE    scale of the prefilter thresholds.
+%   SPARSE_COUNT_THRESHOLD  a group whose kept noise variance (1 + the sigma^2
+%                      of each kept value + 1 per kept mean term) is below this
+%                      moves the next reference BLOCK_SIZE-1 columns on.
+%   FWD_BLOCK, INV_BLOCK  single BLOCK_SIZE x BLOCK_SIZE 2-D transform T and
+%                      inverse P: spectrum T*B*T', block P'*S*P. For 8 x 8
+%                      blocks the biorthogonal 1.5 matrices (two or three
+%                      levels) select hard-wired transforms.
+%   INV_GROUP          like FWD_GROUP: inverse matrices G with G'*F = I.
+%   COEFF_SIGMA        single BLOCK_SIZE x BLOCK_SIZE noise standard deviation
+%                      of each coefficient; entry (c, r) belongs to spectrum
+%                      coefficient (r, c). Entries below 1e-7 count as 1e-7.
+%   WINDOW             double BLOCK_SIZE x BLOCK_SIZE aggregation window.
+%   PREDICT_RADIUS     half side of the windows of the predictive search.
+%   FULL_SEARCH_PERIOD every this many columns a full search, else predictive.
+%
+%   BASIC is the single M x N basic estimate, the BASIC_ESTIMATE input of
+%   COFIL_WIENER_COLORED_NOISE. Pixels that no block covers are NaN (0/0).
+%
+%   See also COFIL_WIENER_COLORED_NOISE, COFIL_THR.

@@ -1,0 +1,206 @@
+// The hard-thresholding stage for noise with one standard deviation per 2-D
+// coefficient: blocks copied from the double image (means summed in double),
+// matching weighted by the noise model (on full spectra or on sparse lists),
+// per-coefficient thresholds, and aggregation weights over the noise variance
+// the group keeps. The scan, ring, best list and aggregation are the still
+// engine's.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "colored_match_bound.h"
+#include "engine/aggregation.h"
+#include "engine/scan.h"
+#include "engine/spectrum_ring.h"
+#include "noise_model.h"
+#include "weighted_distance.h"
+
+namespace cofil {
+
+struct ColoredThresholdSettings {
+  const double* noisy;  // M x N, column-major
+  float* estimate;      // M x N, written
+  const float* coeff_sigma;
+  const double* kaiser_window;
+  float threshold_factor;
+  int sparse_count_threshold;
+  bool sparse_lists;  // match on per-coefficient pre-thresholded lists
+  float prefilter;    // prefilter_factor · prefilter_scale
+};
+
+template <class BlockTx, class GroupTx>
+class ColoredThresholdStage {
+ public:
+  ColoredThresholdStage(const ScanParams& p, const ColoredThresholdSettings& s, BlockTx block_tx,
+                        GroupTx group_tx)
+      : p_(p),
+        s_(s),
+        geo_(p),
+        n_(BlockTx::kSize ? BlockTx::kSize : p.block_size),
+        coeffs_(n_ * n_),
+        model_(s.coeff_sigma, coeffs_),
+        block_tx_(block_tx),
+        group_tx_(group_tx),
+        spectra_(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_),
+        ref_spectrum_(coeffs_),
+        block_(coeffs_),
+        spectrum_(coeffs_),
+        group_means_(64),
+        dc_row_(64),
+        group_spectrum_(64 * static_cast<size_t>(coeffs_)),
+        group_blocks_(64 * static_cast<size_t>(coeffs_)),
+        scratch_(std::max(64, coeffs_)),
+        weight_(coeffs_),
+        kept_(coeffs_) {
+    const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
+    const size_t pixels = static_cast<size_t>(p.M) * p.N;
+    means_.resize(positions);
+    denominator_.assign(pixels, 0.0f);
+    std::fill(s.estimate, s.estimate + pixels, 0.0f);
+    if (s.sparse_lists) lists_.resize(positions * (coeffs_ + 1));
+  }
+
+  void run() {
+    reference_scan<true>(p_, *this);
+    const size_t pixels = static_cast<size_t>(p_.M) * p_.N;
+    for (size_t q = 0; q < pixels; ++q) s_.estimate[q] = s_.estimate[q] / denominator_[q];
+  }
+
+  void compute_row(int x, int slot) {
+    ref_spectrum_.invalidate();
+    const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
+    for (int y = 0; y < U; ++y) {
+      const int pos = slot * U + y;
+      const double* src = s_.noisy + x + static_cast<size_t>(y) * M;
+      // Pixels narrowed into the block, the mean summed from the doubles.
+      float total = 0.0f;
+      for (int a = 0; a < n; ++a) {
+        for (int b = 0; b < n; ++b) {
+          const double v = src[a + static_cast<size_t>(b) * M];
+          block_[a * n + b] = static_cast<float>(v);
+          total = static_cast<float>(static_cast<double>(total) + v);
+        }
+      }
+      const float mean = total / static_cast<float>(A);
+      for (int k = 0; k < A; ++k) block_[k] -= mean;
+      block_tx_.forward(block_.data(), spectrum_.data());
+      spectra_.store(pos, spectrum_.data());
+      means_[pos] = mean;
+      if (s_.sparse_lists)
+        build_weighted_sparse_list(spectrum_.data(), A, s_.prefilter, model_.sigma.data(),
+                                   lists_.data() + static_cast<size_t>(pos) * (A + 1));
+    }
+  }
+
+  bool match(int ref, int cand, float bound, float& out) {
+    const int A = block_coeffs();
+    const float* a = ref_spectrum_.get(spectra_, ref);
+    const float* b = spectra_.base(cand);
+    const float* w = model_.weights.data();
+    const float d = weighted_mean_term(means_[ref], means_[cand], static_cast<float>(A), w[0]);
+    if (s_.sparse_lists) {
+      const size_t stride = A + 1;
+      return weighted_list_distance(a, 1, lists_.data() + ref * stride, b, spectra_.stride(),
+                                    lists_.data() + cand * stride, w, d, bound, out);
+    }
+    return weighted_block_distance(a, b, spectra_.stride(), A, w, d, bound, out);
+  }
+
+  bool batched() const { return false; }
+  template <int kRows>
+  void match_rows(int, const int*, int, int, float, LanePartials*, int*) {}
+
+  int filter_group(const int* members, int K, int l) {
+    const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
+    const float* sigma = model_.sigma.data();
+    float* gs = group_spectrum_.data();
+    float* gb = group_blocks_.data();
+    float* scratch = scratch_.data();
+
+    const float* bases[64];
+    for (int m = 0; m < K; ++m) bases[m] = spectra_.base(members[m]);
+    const size_t stride = spectra_.stride();
+    for (int m = 0; m < K; ++m)
+      for (int k = 0; k < A; ++k) gb[k * K + m] = bases[m][k * stride];
+    for (int k = 0; k < A; ++k) group_tx_.forward(gb + k * K, gs + k * K, K);
+    for (int m = 0; m < K; ++m) group_means_[m] = means_[members[m]];
+    group_tx_.forward(group_means_.data(), dc_row_.data(), K);
+
+    // Each kept value adds its coefficient's noise variance.
+    const float tf = s_.threshold_factor;
+    float variance_sum = 1.0f;
+    for (int k = 0; k < A; ++k) {
+      const float hi = tf * sigma[k], lo = (-tf) * sigma[k];
+      const float var = sigma[k] * sigma[k];
+      uint8_t kept = 0;
+      float* v = gs + k * K;
+      for (int j = 0; j < K; ++j) {
+        if (lo < v[j] && v[j] < hi) {
+          v[j] = 0.0f;
+        } else {
+          kept = 1;
+          variance_sum += var;
+        }
+      }
+      kept_[k] = kept;
+    }
+    const float tm = (tf / static_cast<float>(n)) * sigma[0];
+    for (int e = 1; e < K; ++e) {
+      if (-tm < dc_row_[e] && dc_row_[e] < tm) {
+        dc_row_[e] = 0.0f;
+      } else {
+        variance_sum += 1.0f;
+      }
+    }
+    // A NaN sum keeps the input step.
+    const int next_step =
+        variance_sum < static_cast<float>(s_.sparse_count_threshold) ? n - 1 : p_.step;
+    group_tx_.inverse(dc_row_.data(), group_means_.data(), K);
+
+    for (int k = 0; k < A; ++k) {
+      if (kept_[k]) {
+        group_tx_.inverse(gs + k * K, scratch, K);
+        for (int m = 0; m < K; ++m) gb[m * A + k] = scratch[m];
+      } else {
+        for (int m = 0; m < K; ++m) gb[m * A + k] = 0.0f;
+      }
+    }
+    for (int m = 0; m < K; ++m) block_tx_.inverse(gb + m * A, gs + m * A);
+
+    const double inv_sum = 1.0f / variance_sum;
+    for (int k = 0; k < A; ++k) weight_[k] = static_cast<float>(inv_sum * s_.kaiser_window[k]);
+
+    for (int m = 0; m < K; ++m) {
+      const int q = members[m];
+      const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
+      aggregate_block<true>(gs + m * A, group_means_[m], weight_.data(), n, M, x, y, s_.estimate,
+                            denominator_.data());
+    }
+    return next_step;
+  }
+
+ private:
+  // Constant for the fixed-size transforms, so their loops have constant bounds.
+  int block_n() const { return BlockTx::kSize ? BlockTx::kSize : n_; }
+  int block_coeffs() const { return BlockTx::kSize ? BlockTx::kSize * BlockTx::kSize : coeffs_; }
+
+  ScanParams p_;
+  ColoredThresholdSettings s_;
+  RingGeometry geo_;
+  int n_;
+  int coeffs_;
+  NoiseModel model_;
+  BlockTx block_tx_;
+  GroupTx group_tx_;
+  SpectrumRing spectra_;
+  ReferenceSpectrum ref_spectrum_;
+  std::vector<float> means_, denominator_;
+  std::vector<uint8_t> lists_;
+  std::vector<float> block_, spectrum_, group_means_, dc_row_, group_spectrum_, group_blocks_,
+      scratch_, weight_;
+  std::vector<uint8_t> kept_;
+};
+
+}  // namespace cofil

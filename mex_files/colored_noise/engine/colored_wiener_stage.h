@@ -1,0 +1,180 @@
+// The Wiener stage for noise with one standard deviation per 2-D coefficient:
+// spectrum rings of the basic estimate and of the double noisy image (each
+// pixel narrowed as its block is copied), matching on the basic ring with the
+// still engine's distance, per-coefficient gains behind a cut, and aggregation
+// weights over the noise variance the gains let through.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/aggregation.h"
+#include "engine/block_distance.h"
+#include "engine/scan.h"
+#include "engine/spectrum_ring.h"
+
+namespace cofil {
+
+// The energy seed per ring position and coefficient, a subnormal that must
+// survive. (Windows builds of the original host start at 1e-20 instead.)
+constexpr float kColoredWienerSeed = 1e-38f;
+
+struct ColoredWienerSettings {
+  const double* noisy;  // M x N, column-major
+  const float* basic;   // M x N, the first stage's result
+  float* estimate;      // M x N, written
+  const float* coeff_sigma;
+  const double* kaiser_window;
+  float wiener_cut_factor;
+};
+
+template <class BlockTx, class GroupTx>
+class ColoredWienerStage {
+ public:
+  ColoredWienerStage(const ScanParams& p, const ColoredWienerSettings& s, BlockTx block_tx,
+                     GroupTx group_tx)
+      : p_(p),
+        s_(s),
+        geo_(p),
+        n_(BlockTx::kSize ? BlockTx::kSize : p.block_size),
+        coeffs_(n_ * n_),
+        block_tx_(block_tx),
+        group_tx_(group_tx),
+        basic_(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_),
+        noisy_(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_),
+        ref_spectrum_(coeffs_),
+        block_(coeffs_),
+        spectrum_(coeffs_),
+        basic_group_(64 * static_cast<size_t>(coeffs_)),
+        noisy_group_(64 * static_cast<size_t>(coeffs_)),
+        members_spectra_(64 * static_cast<size_t>(coeffs_)),
+        scratch_(std::max(64, coeffs_)),
+        weight_(coeffs_) {
+    const size_t pixels = static_cast<size_t>(p.M) * p.N;
+    denominator_.assign(pixels, 0.0f);
+    std::fill(s.estimate, s.estimate + pixels, 0.0f);
+  }
+
+  void run() {
+    reference_scan(p_, *this);
+    const size_t pixels = static_cast<size_t>(p_.M) * p_.N;
+    for (size_t q = 0; q < pixels; ++q) s_.estimate[q] = s_.estimate[q] / denominator_[q];
+  }
+
+  void compute_row(int x, int slot) {
+    ref_spectrum_.invalidate();
+    const int n = block_n(), M = p_.M, U = geo_.block_cols;
+    for (int y = 0; y < U; ++y) {
+      const size_t corner = x + static_cast<size_t>(y) * M;
+      const float* b = s_.basic + corner;
+      for (int a = 0; a < n; ++a)
+        for (int c = 0; c < n; ++c) block_[a * n + c] = b[a + static_cast<size_t>(c) * M];
+      block_tx_.forward(block_.data(), spectrum_.data());
+      basic_.store(slot * U + y, spectrum_.data());
+      const double* v = s_.noisy + corner;
+      for (int a = 0; a < n; ++a)
+        for (int c = 0; c < n; ++c)
+          block_[a * n + c] = static_cast<float>(v[a + static_cast<size_t>(c) * M]);
+      block_tx_.forward(block_.data(), spectrum_.data());
+      noisy_.store(slot * U + y, spectrum_.data());
+    }
+  }
+
+  // The extra test after the first four terms decides nothing that the tests
+  // after a quarter, a half and the whole sum do not: the sum never falls.
+  bool match(int ref, int cand, float bound, float& out) {
+    return three_part_distance(reference(ref), basic_.base(cand), basic_.stride(), block_coeffs(),
+                               0.0f, bound, out);
+  }
+
+  bool batched() const { return true; }
+
+  template <int kRows>
+  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+                  int* pass) {
+    static const float zero[kMatchLanes] = {};
+    const float* starts[kRows];
+    const float* cand[kRows];
+    for (int k = 0; k < kRows; ++k) {
+      starts[k] = zero;
+      cand[k] = basic_.base(slots[k] * geo_.block_cols + run);
+    }
+    three_part_distances_fastest<kRows>(reference(ref), cand, basic_.stride(), block_coeffs(),
+                                        starts, lanes, bound, out, pass);
+  }
+
+  int filter_group(const int* members, int K, int l) {
+    const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
+    float* bg = basic_group_.data();
+    float* ng = noisy_group_.data();
+    float* v = members_spectra_.data();
+    const size_t stride = basic_.stride();
+
+    for (int m = 0; m < K; ++m) {
+      const float* b = basic_.base(members[m]);
+      for (int i = 0; i < A; ++i) v[i * K + m] = b[i * stride];
+    }
+    for (int i = 0; i < A; ++i) group_tx_.forward(v + i * K, bg + i * K, K);
+    for (int m = 0; m < K; ++m) {
+      const float* c = noisy_.base(members[m]);
+      for (int i = 0; i < A; ++i) v[i * K + m] = c[i * stride];
+    }
+    for (int i = 0; i < A; ++i) group_tx_.forward(v + i * K, ng + i * K, K);
+
+    const int R = p_.ring_rows;
+    const float cut = s_.wiener_cut_factor;
+    float energy = static_cast<float>(R * A * R) * kColoredWienerSeed;
+    for (int i = 0; i < A; ++i) {
+      const float s = s_.coeff_sigma[i];
+      const float hi = cut * s, lo = (-cut) * s;
+      for (int j = 0; j < K; ++j) {
+        const int q = i * K + j;
+        const float c = ng[q], b = bg[q];
+        const float g = (c < lo || c > hi) ? (b * b) / ((s * s) + (b * b)) : 0.0f;
+        ng[q] = g * c;
+        energy = energy + ((g * g) * s) * s;
+      }
+    }
+
+    float* scratch = scratch_.data();
+    for (int i = 0; i < A; ++i) {
+      group_tx_.inverse(ng + i * K, scratch, K);
+      for (int m = 0; m < K; ++m) v[m * A + i] = scratch[m];
+    }
+    for (int m = 0; m < K; ++m) block_tx_.inverse(v + m * A, bg + m * A);
+
+    const double inv_energy = 1.0f / energy;
+    for (int k = 0; k < A; ++k) weight_[k] = static_cast<float>(inv_energy * s_.kaiser_window[k]);
+
+    for (int m = 0; m < K; ++m) {
+      const int q = members[m];
+      const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
+      aggregate_block<false>(bg + m * A, 0.0f, weight_.data(), n, M, x, y, s_.estimate,
+                             denominator_.data());
+    }
+    return p_.step;
+  }
+
+ private:
+  const float* reference(int ref) { return ref_spectrum_.get(basic_, ref); }
+
+  // Constant for the fixed-size transforms, so their loops have constant bounds.
+  int block_n() const { return BlockTx::kSize ? BlockTx::kSize : n_; }
+  int block_coeffs() const { return BlockTx::kSize ? BlockTx::kSize * BlockTx::kSize : coeffs_; }
+
+  ScanParams p_;
+  ColoredWienerSettings s_;
+  RingGeometry geo_;
+  int n_;
+  int coeffs_;
+  BlockTx block_tx_;
+  GroupTx group_tx_;
+  SpectrumRing basic_;
+  SpectrumRing noisy_;
+  ReferenceSpectrum ref_spectrum_;
+  std::vector<float> denominator_;
+  std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_, scratch_,
+      weight_;
+};
+
+}  // namespace cofil
