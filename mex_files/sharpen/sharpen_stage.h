@@ -1,0 +1,289 @@
+// The sharpening stage on one grayscale image: block spectra of the double
+// image (mean removed, each pixel narrowed as its block is loaded), matching on
+// full spectra or on weighted sparse lists, and the group filter: transform
+// along the group, hard threshold of the spectra and the block means,
+// alpha-rooting against the group's DC level, weights from the variance of what
+// was kept, inverse, clip to [0, 1] and windowed aggregation.
+//
+// BlockTx: the 2-D block transform policy. GroupTx: HaarAlongGroup (with the
+// per-level threshold factors) or MatrixAlongGroup (the caller's matrices, no
+// level factors). Forms: the block-size arithmetic (size_forms.h).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "engine/aggregation.h"
+#include "engine/block_distance.h"
+#include "engine/group_transforms.h"
+#include "engine/sparse_list.h"
+#include "engine/spectrum_ring.h"
+#include "sharpen_scan.h"
+#include "weighted_sparse_list.h"
+
+namespace cofil::sharpen {
+
+struct FilterParams {
+  const double* noisy;  // M x N, column-major
+  float* estimate;      // M x N: the numerator, then the quotient
+  float threshold;      // threshold_factor · sigma
+  float sharpen_exponent;
+  int sparse_count_threshold;
+  const float* coeff_weights;   // n² (and at least 8 with level factors and groups of 4)
+  const double* kaiser_window;  // n²
+  bool prefilter;
+  float prefilter_threshold;  // prefilter_factor · sigma
+};
+
+template <class BlockTx, class GroupTx, class Forms>
+class SharpenStage {
+  static constexpr bool kLevelFactors = std::is_same_v<GroupTx, HaarAlongGroup>;
+
+ public:
+  SharpenStage(const WalkParams& w, const FilterParams& f, BlockTx block_tx, GroupTx group_tx)
+      : w_(w),
+        f_(f),
+        n_(Forms::kSize ? Forms::kSize : w.block_size),
+        S_(n_ * n_),
+        W_(w.N - n_ + 1),
+        Ns_(2 * w.search_radius + 1),
+        forms_{n_},
+        geo_(ScanParams{w.M, w.N, n_, w.max_group_size, w.step, Ns_, w.predict_radius,
+                        w.full_search_period, w.match_threshold}),
+        block_tx_(block_tx),
+        group_tx_(group_tx),
+        ring_(Ns_, std::max(W_, 0), S_),
+        means_(static_cast<size_t>(Ns_) * std::max(W_, 0) + kMatchLanes),
+        denominator_(static_cast<size_t>(w.M) * w.N, 0.0f),
+        ref_spectrum_(S_),
+        block_(S_),
+        spectrum_(S_),
+        group_spectrum_(64 * static_cast<size_t>(S_)),
+        gather_(64 * static_cast<size_t>(S_)),
+        group_means_(64),
+        dc_row_(64),
+        scratch_(64),
+        weight_(S_),
+        kept_(S_) {
+    std::fill(f.estimate, f.estimate + denominator_.size(), 0.0f);
+    if (f.prefilter) lists_.resize(static_cast<size_t>(Ns_) * std::max(W_, 0) * (S_ + 1));
+  }
+
+  void run() {
+    sharpen_walk(w_, *this);
+    for (size_t q = 0; q < denominator_.size(); ++q)
+      f_.estimate[q] = f_.estimate[q] / denominator_[q];
+  }
+
+  void compute_row(int x, int slot) {
+    ref_spectrum_.invalidate();
+    const int n = n_, M = w_.M;
+    for (int y = 0; y < W_; ++y) {
+      const int pos = slot * W_ + y;
+      const double* src = f_.noisy + x + static_cast<size_t>(y) * M;
+      float total = 0.0f;
+      for (int u = 0; u < n; ++u) {
+        for (int v = 0; v < n; ++v) {
+          const double px = src[u + static_cast<size_t>(v) * M];
+          block_[u * n + v] = static_cast<float>(px);
+          total = static_cast<float>(static_cast<double>(total) + px);
+        }
+      }
+      const float mean = forms_.mean(total);
+      for (int k = 0; k < S_; ++k) block_[k] -= mean;
+      block_tx_.forward(block_.data(), spectrum_.data());
+      ring_.store(pos, spectrum_.data());
+      means_[pos] = mean;
+      if (f_.prefilter)
+        build_weighted_list(spectrum_.data(), S_, f_.prefilter_threshold, f_.coeff_weights,
+                            list(pos));
+    }
+  }
+
+  bool match(int ref, int cand, float bound, float& out) {
+    const float* a = ref_spectrum_.get(ring_, ref);
+    const float* b = ring_.base(cand);
+    const float dm = means_[ref] - means_[cand];
+    if (f_.prefilter) {
+      const float d = (static_cast<float>(S_) * dm) * dm;
+      if (d > bound) return false;
+      return list_distance(a, 1, list(ref), b, ring_.stride(), list(cand), d, bound, out);
+    }
+    return three_part_distance(a, b, ring_.stride(), S_, forms_.mean_term(dm), bound, out);
+  }
+
+  bool batched() const { return !f_.prefilter; }
+
+  template <int kRows>
+  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+                  int* pass) {
+    float start[kRows][kMatchLanes];
+    const float* starts[kRows];
+    const float* cand[kRows];
+    for (int k = 0; k < kRows; ++k) {
+      const int pos = slots[k] * W_ + run;
+      for (int j = 0; j < kMatchLanes; ++j)
+        start[k][j] = forms_.mean_term(means_[ref] - means_[pos + j]);
+      starts[k] = start[k];
+      cand[k] = ring_.base(pos);
+    }
+    three_part_distances_fastest<kRows>(ref_spectrum_.get(ring_, ref), cand, ring_.stride(), S_,
+                                        starts, lanes, bound, out, pass);
+  }
+
+  int filter_group(const int* members, int K, int l) {
+    const int S = S_;
+    float* gs = group_spectrum_.data();
+    float* gb = gather_.data();
+    float* dc = dc_row_.data();
+
+    // Forward 3-D transform: the K values of each coefficient along the group.
+    const size_t stride = ring_.stride();
+    for (int m = 0; m < K; ++m) {
+      const float* b = ring_.base(members[m]);
+      for (int k = 0; k < S; ++k) gb[k * K + m] = b[k * stride];
+    }
+    for (int k = 0; k < S; ++k) group_tx_.forward(gb + k * K, gs + k * K, K);
+    for (int m = 0; m < K; ++m) group_means_[m] = means_[members[m]];
+    group_tx_.forward(group_means_.data(), dc, K);
+
+    const float retained = hard_threshold(gs, dc, K);
+    const int next_step =
+        static_cast<float>(f_.sparse_count_threshold) <= retained ? w_.step : n_ - 1;
+    const float variance = dc[0] > 0.0f ? alpha_root(gs, dc, K) : retained;
+
+    // Inverse 1-D transforms; coefficients with nothing kept are zero.
+    group_tx_.inverse(dc, group_means_.data(), K);
+    for (int k = 0; k < S; ++k) {
+      if (kept_[k]) {
+        group_tx_.inverse(gs + k * K, scratch_.data(), K);
+        for (int t = 0; t < K; ++t) gb[t * S + k] = scratch_[t];
+      } else {
+        for (int t = 0; t < K; ++t) gb[t * S + k] = 0.0f;
+      }
+    }
+    for (int t = 0; t < K; ++t) block_tx_.inverse(gb + t * S, gs + t * S);
+
+    const float inv = 1.0f / variance;
+    for (int k = 0; k < S; ++k)
+      weight_[k] = static_cast<float>(static_cast<double>(inv) * f_.kaiser_window[k]);
+
+    for (int t = 0; t < K; ++t) {
+      const int q = members[t];
+      aggregate_block<true>(gs + t * S, group_means_[t], weight_.data(), n_, w_.M,
+                            geo_.block_row_of_slot(q / W_, l), q % W_, f_.estimate,
+                            denominator_.data());
+    }
+    return next_step;
+  }
+
+ private:
+  uint8_t* list(int pos) { return lists_.data() + static_cast<size_t>(pos) * (S_ + 1); }
+
+  // Factor of the threshold at position t along a Haar-transformed group.
+  float level_factor(int t, int K) const {
+    if (K <= 2 || t < K / 4) return 1.0f;
+    return t < K / 2 ? f_.coeff_weights[3] : f_.coeff_weights[7];
+  }
+
+  // Zeroes the small values of the spectra and of dc elements 1 ... K - 1,
+  // marks the coefficients with a survivor and returns 1 + the survivors.
+  // With level factors a value is kept at or beyond ±τ (so a NaN is dropped);
+  // without, a value is dropped strictly inside (so a NaN is kept).
+  float hard_threshold(float* gs, float* dc, int K) {
+    const float T3 = f_.threshold;
+    float retained = 1.0f;
+    for (int k = 0; k < S_; ++k) {
+      const float w = f_.coeff_weights[k];
+      float* v = gs + k * K;
+      uint8_t kept = 0;
+      if constexpr (kLevelFactors) {
+        for (int t = 0; t < K; ++t) {
+          const float tau = (T3 * level_factor(t, K)) * w;
+          if (v[t] <= -tau || v[t] >= tau) {
+            kept = 1;
+            retained += 1.0f;
+          } else {
+            v[t] = 0.0f;
+          }
+        }
+      } else {
+        const float hi = T3 * w, lo = (-T3) * w;
+        for (int t = 0; t < K; ++t) {
+          if (lo < v[t] && v[t] < hi) {
+            v[t] = 0.0f;
+          } else {
+            kept = 1;
+            retained += 1.0f;
+          }
+        }
+      }
+      kept_[k] = kept;
+    }
+    const float tm = forms_.dc_threshold(T3);
+    for (int t = 1; t < K; ++t) {
+      if constexpr (kLevelFactors) {
+        const float tau = tm * level_factor(t, K);
+        if (dc[t] <= -tau || dc[t] >= tau)
+          retained += 1.0f;
+        else
+          dc[t] = 0.0f;
+      } else {
+        if (-tm < dc[t] && dc[t] < tm)
+          dc[t] = 0.0f;
+        else
+          retained += 1.0f;
+      }
+    }
+    return retained;
+  }
+
+  // Raises every non-zero value but the group's DC to the exponent relative to
+  // the DC level, D·(|c|/D)^a with its sign, and returns 1 + the propagated
+  // variance of the changed values.
+  float alpha_root(float* gs, float* dc, int K) {
+    for (int t = 0; t < K; ++t) dc[t] = forms_.dc_up(dc[t]);
+    const float a = f_.sharpen_exponent, D = dc[0];
+    const float two_a = a * -2.0f;
+    const float G = D * powf(D, -a);
+    const float A = ((1.0f - a) * (1.0f - a)) * powf(D, two_a);
+    const float B = (a * a) * powf(D, two_a + 2.0f);
+    float variance = 1.0f;
+    auto root = [&](float& c) {
+      if (c > 0.0f) {
+        const float p = powf(c, a);
+        variance += (p * p) * (B / (c * c) + A);
+        c = p * G;
+      } else if (c < 0.0f) {
+        const float p = powf(-c, a);
+        variance += (p * p) * (B / (c * c) + A);
+        c = -p * G;
+      }
+    };
+    const int values = K * S_;
+    for (int i = 1; i < values; ++i) root(gs[i]);
+    for (int t = 1; t < K; ++t) root(dc[t]);
+    for (int t = 0; t < K; ++t) dc[t] = forms_.dc_down(dc[t]);
+    return variance;
+  }
+
+  WalkParams w_;
+  FilterParams f_;
+  int n_, S_, W_, Ns_;
+  Forms forms_;
+  RingGeometry geo_;
+  BlockTx block_tx_;
+  GroupTx group_tx_;
+  SpectrumRing ring_;
+  std::vector<float> means_, denominator_;
+  std::vector<uint8_t> lists_;
+  ReferenceSpectrum ref_spectrum_;
+  std::vector<float> block_, spectrum_, group_spectrum_, gather_, group_means_, dc_row_, scratch_,
+      weight_;
+  std::vector<uint8_t> kept_;
+};
+
+}  // namespace cofil::sharpen

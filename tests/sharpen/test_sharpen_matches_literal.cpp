@@ -1,0 +1,187 @@
+// The sharpening routines against the literal rendering of the stage, bit for
+// bit, on many small random cases: every routine, block sizes 1 to 9, radii 0
+// to 3, groups up to 70, steps from 0, predictive windows and periods, skipping
+// on and off, exponents below, at and above 1, caller's group matrices,
+// prefilter lists with negative factors, dark images (groups that are not
+// sharpened) and images of few grey levels (ties in the best list).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "literal_sharpen.h"
+#include "sharpen_routines.h"
+
+namespace cofil::sharpen {
+namespace {
+
+class Random {
+ public:
+  explicit Random(uint32_t seed) : rng_(seed) {}
+  double uniform() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
+  int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
+
+ private:
+  std::mt19937 rng_;
+};
+
+// Index of the first pair with different bits (NaN equal to NaN), or the size.
+size_t first_difference(const std::vector<float>& a, const std::vector<float>& b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+    uint32_t x, y;
+    std::memcpy(&x, &a[i], 4);
+    std::memcpy(&y, &b[i], 4);
+    if (x != y) return i;
+  }
+  return a.size();
+}
+
+std::vector<float> dct_matrix(int n) {
+  std::vector<float> T(n * n);
+  for (int k = 0; k < n; ++k)
+    for (int x = 0; x < n; ++x)
+      T[k + x * n] = static_cast<float>((k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n)) *
+                                        std::cos((2 * x + 1) * k * M_PI / (2 * n)));
+  return T;
+}
+
+// Everything one call needs, owned together.
+struct Case {
+  std::vector<double> image, window;
+  std::vector<float> T, P, weights, estimate;
+  std::vector<std::vector<float>> fwd_cells, inv_cells;
+  std::vector<const float*> fwd_tables, inv_tables;
+  SharpenParams p{};
+};
+
+// Quantised levels, a smooth image with noise, or a dark image whose groups
+// mostly have a DC level of at most 0.
+std::vector<double> make_image(Random& rnd, int M, int N, int style) {
+  std::vector<double> im(M * N);
+  const int levels = rnd.between(2, 5);
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i < M; ++i) {
+      double v;
+      if (style == 0)
+        v = rnd.between(0, levels) / double(levels);
+      else if (style == 1)
+        v = 0.5 + 0.3 * std::sin(i * 0.4) * std::cos(j * 0.3) + 0.2 * (rnd.uniform() - 0.5);
+      else
+        v = 0.3 * (rnd.uniform() - 0.7);
+      im[i + j * M] = v;
+    }
+  return im;
+}
+
+void make_cells(Random& rnd, Case& c) {
+  const int kind = rnd.between(0, 2);  // random, identity, or scaled identity
+  c.fwd_cells.assign(64, {});
+  c.inv_cells.assign(64, {});
+  c.fwd_tables.assign(64, nullptr);
+  c.inv_tables.assign(64, nullptr);
+  for (int k = 1; k <= 64; k *= 2) {
+    std::vector<float> F(k * k), I(k * k);
+    for (int x = 0; x < k * k; ++x) {
+      const bool diag = x % (k + 1) == 0;
+      if (kind == 0) {
+        F[x] = static_cast<float>(rnd.uniform() - 0.5 + (diag ? 1.0 : 0.0));
+        I[x] = static_cast<float>(rnd.uniform() - 0.5 + (diag ? 1.0 : 0.0));
+      } else {
+        F[x] = diag ? (kind == 1 ? 1.0f : 0.75f) : 0.0f;
+        I[x] = diag ? (kind == 1 ? 1.0f : 1.25f) : 0.0f;
+      }
+    }
+    c.fwd_cells[k - 1] = F;
+    c.inv_cells[k - 1] = I;
+    c.fwd_tables[k - 1] = c.fwd_cells[k - 1].data();
+    c.inv_tables[k - 1] = c.inv_cells[k - 1].data();
+  }
+}
+
+Case random_case(Random& rnd, SharpenVariant v) {
+  const literal_sharpen::Shape sh = literal_sharpen::shape_of(v);
+  Case c;
+  int n = sh.fixed;
+  if (!n) {
+    n = rnd.between(1, 7);
+    if (n == 7) n = 9;
+  }
+  if (sh.prefilter && n > 8) n = 5;
+  SharpenParams& p = c.p;
+  p.block_size = n;
+  p.M = n + rnd.between(0, 10);
+  p.N = n + rnd.between(0, 10);
+  const int H = p.M - n + 1;
+  p.search_radius = std::min(rnd.between(0, 3), H);
+  p.step = rnd.between(0, 4);
+  p.max_group_size = rnd.between(0, 3) == 0 ? rnd.between(33, 70) : rnd.between(1, 16);
+  p.predict_radius = rnd.between(-1, 3);
+  p.full_search_period = rnd.between(1, 4);
+  p.sigma = static_cast<float>(0.02 + 0.2 * rnd.uniform());
+  p.threshold_factor = static_cast<float>(rnd.uniform() * 3.0);
+  p.match_threshold =
+      static_cast<float>(rnd.between(0, 6) == 0 ? -0.1 : rnd.uniform() * n * n * 0.3);
+  p.sparse_count_threshold = rnd.between(0, 40);
+  p.prefilter_factor = sh.prefilter ? static_cast<float>(rnd.uniform() * 3.0 - 0.5) : 0.0f;
+  const float exponents[] = {1.0f, 0.5f, 0.8f, 1.3f, 0.0f};
+  p.sharpen_exponent = exponents[rnd.between(0, 4)];
+  p.skip_grouped = rnd.between(0, 1) == 1;
+
+  c.image = make_image(rnd, p.M, p.N, rnd.between(0, 2));
+  const int S = n * n;
+  if (sh.tx == literal_sharpen::Shape::MATRIX) {
+    c.T = dct_matrix(n);
+    c.P = c.T;
+    if (rnd.between(0, 2) == 0)
+      for (auto& x : c.P) x = static_cast<float>(x * (0.9 + 0.2 * rnd.uniform()));
+  } else {
+    c.T.assign(S, 0.0f);
+    c.P.assign(S, 0.0f);
+  }
+  c.weights.resize(std::max(S, 8));
+  for (auto& w : c.weights)
+    w = static_cast<float>(rnd.between(0, 9) == 0 ? 0.0 : 0.5 + rnd.uniform());
+  c.window.resize(S);
+  for (auto& w : c.window) w = 0.1 + rnd.uniform();
+  if (sh.cells) make_cells(rnd, c);
+  c.estimate.assign(p.M * p.N, -1.0f);
+
+  p.noisy = c.image.data();
+  p.estimate = c.estimate.data();
+  p.fwd_block_transform = c.T.data();
+  p.inv_block_transform = c.P.data();
+  p.coeff_weights = c.weights.data();
+  p.kaiser_window = c.window.data();
+  p.fwd_group_tables = sh.cells ? c.fwd_tables.data() : nullptr;
+  p.inv_group_tables = sh.cells ? c.inv_tables.data() : nullptr;
+  return c;
+}
+
+TEST(SharpenMatchesLiteral, EveryRoutineToTheBit) {
+  const SharpenVariant variants[] = {
+      SharpenVariant::kGeneral,    SharpenVariant::kSize7,          SharpenVariant::kSize8,
+      SharpenVariant::kBior15,     SharpenVariant::kBior15TwoLevel, SharpenVariant::kAny1D,
+      SharpenVariant::kAny1D8,     SharpenVariant::kThr2D,          SharpenVariant::kThr2D8,
+      SharpenVariant::kAny1DThr2D, SharpenVariant::kAny1DThr2D8};
+  Random rnd(2026);
+  for (int trial = 0; trial < 600; ++trial) {
+    const SharpenVariant v = variants[trial % 11];
+    Case c = random_case(rnd, v);
+    run_sharpen_variant(v, c.p);
+    const std::vector<float> expected = literal_sharpen::run(c.p, v);
+    const size_t at = first_difference(c.estimate, expected);
+    ASSERT_EQ(at, c.estimate.size())
+        << "trial " << trial << " variant " << static_cast<int>(v) << " n " << c.p.block_size
+        << " M " << c.p.M << " N " << c.p.N << " r " << c.p.search_radius << " step " << c.p.step
+        << " N2 " << c.p.max_group_size << " g " << c.p.predict_radius << " h "
+        << c.p.full_search_period << " a " << c.p.sharpen_exponent << " skip " << c.p.skip_grouped
+        << ": " << c.estimate[at] << " vs " << expected[at];
+  }
+}
+
+}  // namespace
+}  // namespace cofil::sharpen
