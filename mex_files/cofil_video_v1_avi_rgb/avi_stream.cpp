@@ -1,0 +1,372 @@
+// RIFF 'AVI ' reading and writing for the video-file stages (see avi_stream.h).
+#include "avi_stream.h"
+
+#include <cstring>
+
+namespace cofil::avi {
+
+namespace {
+
+constexpr uint32_t fourcc(const char (&s)[5]) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(s[0])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24;
+}
+
+uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+bool read_at(std::FILE* f, uint64_t offset, void* out, size_t size) {
+  if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  return std::fread(out, 1, size, f) == size;
+}
+
+// Chunk data is padded to an even length.
+uint64_t padded(uint32_t size) { return static_cast<uint64_t>(size) + (size & 1u); }
+
+constexpr int kMaxListDepth = 4;
+constexpr size_t kStreamHeaderBytes = 56;
+constexpr size_t kMainHeaderBytes = 56;
+
+}  // namespace
+
+StreamReader::~StreamReader() { release(); }
+
+void StreamReader::release() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  frames_.clear();
+  format_.clear();
+  stream_index_ = -1;
+  streams_seen_ = 0;
+}
+
+uint32_t StreamReader::open(const char* path) {
+  release();
+  file_ = std::fopen(path, "rb");
+  if (!file_) return kFileOpen;
+  uint64_t file_size = 0;
+  if (fseeko(file_, 0, SEEK_END) == 0) file_size = static_cast<uint64_t>(ftello(file_));
+  if (!parse(file_size)) {
+    const bool found_no_stream = stream_index_ < 0;
+    release();
+    return found_no_stream ? kNoStream : kFileRead;
+  }
+  return kOk;
+}
+
+bool StreamReader::parse(uint64_t file_size) {
+  uint8_t head[12];
+  if (file_size < 12 || !read_at(file_, 0, head, 12)) return false;
+  if (le32(head) != fourcc("RIFF") || le32(head + 8) != fourcc("AVI ")) return false;
+  // A file cut short keeps its declared size; what is there is still read.
+  uint64_t riff_end = 8 + static_cast<uint64_t>(le32(head + 4));
+  if (riff_end > file_size) riff_end = file_size;
+  bool have_header = false;
+  for (uint64_t at = 12; at + 8 <= riff_end;) {
+    uint8_t chunk[12];
+    if (!read_at(file_, at, chunk, 8)) return false;
+    const uint32_t id = le32(chunk), size = le32(chunk + 4);
+    const uint64_t data = at + 8, end = data + size;
+    uint32_t list_type = 0;
+    if (id == fourcc("LIST")) {
+      if (size < 4 || data + 4 > riff_end || !read_at(file_, data, chunk + 8, 4)) return false;
+      list_type = le32(chunk + 8);
+    }
+    if (list_type == fourcc("movi")) {
+      if (!have_header) return false;
+      collect_frames(data + 4, end < riff_end ? end : riff_end, 0);
+      break;  // frames follow nothing else the stages need
+    }
+    if (end > riff_end) return false;
+    if (list_type == fourcc("hdrl")) {
+      if (!parse_hdrl(data + 4, end)) return false;
+      have_header = true;
+    }
+    at = data + padded(size);
+  }
+  return have_header && stream_index_ >= 0;
+}
+
+bool StreamReader::parse_hdrl(uint64_t begin, uint64_t end) {
+  for (uint64_t at = begin; at + 8 <= end;) {
+    uint8_t chunk[12];
+    if (!read_at(file_, at, chunk, 8)) return false;
+    const uint32_t id = le32(chunk), size = le32(chunk + 4);
+    const uint64_t data = at + 8;
+    if (data + size > end) return false;
+    if (id == fourcc("LIST") && size >= 4) {
+      if (!read_at(file_, data, chunk + 8, 4)) return false;
+      if (le32(chunk + 8) == fourcc("strl")) {
+        if (!parse_strl(data + 4, data + size)) return false;
+        ++streams_seen_;
+      }
+    }
+    at = data + padded(size);
+  }
+  return true;
+}
+
+bool StreamReader::parse_strl(uint64_t begin, uint64_t end) {
+  StreamInfo info;
+  bool is_video = false;
+  std::vector<uint8_t> format;
+  for (uint64_t at = begin; at + 8 <= end;) {
+    uint8_t chunk[8];
+    if (!read_at(file_, at, chunk, 8)) return false;
+    const uint32_t id = le32(chunk), size = le32(chunk + 4);
+    const uint64_t data = at + 8;
+    if (data + size > end) return false;
+    if (id == fourcc("strh")) {
+      // Old writers leave out the frame rectangle (48 bytes).
+      if (size < 48) return false;
+      uint8_t h[kStreamHeaderBytes] = {};
+      if (!read_at(file_, data, h, size < kStreamHeaderBytes ? size : kStreamHeaderBytes))
+        return false;
+      info.fcc_type = le32(h);
+      info.fcc_handler = le32(h + 4);
+      info.flags = le32(h + 8);
+      info.priority = le16(h + 12);
+      info.language = le16(h + 14);
+      info.initial_frames = le32(h + 16);
+      info.scale = le32(h + 20);
+      info.rate = le32(h + 24);
+      info.start = le32(h + 28);
+      info.length = le32(h + 32);
+      info.suggested_buffer_size = le32(h + 36);
+      info.quality = le32(h + 40);
+      info.sample_size = le32(h + 44);
+      for (int i = 0; i < 4; ++i) info.frame_rect[i] = static_cast<int16_t>(le16(h + 48 + 2 * i));
+      is_video = info.fcc_type == fourcc("vids");
+    } else if (id == fourcc("strf")) {
+      format.resize(size);
+      if (size && !read_at(file_, data, format.data(), size)) return false;
+    }
+    at = data + padded(size);
+  }
+  if (is_video && stream_index_ < 0) {
+    stream_index_ = streams_seen_;
+    info_ = info;
+    format_ = std::move(format);
+  }
+  return true;
+}
+
+void StreamReader::collect_frames(uint64_t begin, uint64_t end, int depth) {
+  if (stream_index_ > 99) return;
+  const uint8_t tens = static_cast<uint8_t>('0' + stream_index_ / 10);
+  const uint8_t ones = static_cast<uint8_t>('0' + stream_index_ % 10);
+  for (uint64_t at = begin; at + 8 <= end;) {
+    uint8_t chunk[12];
+    if (!read_at(file_, at, chunk, 8)) return;
+    const uint32_t size = le32(chunk + 4);
+    const uint64_t data = at + 8;
+    if (data + size > end) return;  // cut short: the frames before it stand
+    if (le32(chunk) == fourcc("LIST")) {
+      if (depth < kMaxListDepth && size >= 4 && read_at(file_, data, chunk + 8, 4) &&
+          le32(chunk + 8) == fourcc("rec "))
+        collect_frames(data + 4, data + size, depth + 1);
+    } else if (chunk[0] == tens && chunk[1] == ones &&
+               ((chunk[2] == 'd' && chunk[3] == 'b') || (chunk[2] == 'd' && chunk[3] == 'c'))) {
+      frames_.push_back({data, size});
+    }
+    at = data + padded(size);
+  }
+}
+
+uint32_t StreamReader::read_format(void* buffer, int32_t* size) const {
+  if (!file_ || !size) return kBadState;
+  const int32_t have = static_cast<int32_t>(format_.size());
+  if (!buffer) {
+    *size = have;
+    return kOk;
+  }
+  if (*size < have) return kBufferSmall;
+  if (have) std::memcpy(buffer, format_.data(), format_.size());
+  *size = have;
+  return kOk;
+}
+
+uint32_t StreamReader::info(StreamInfo* out) const {
+  if (!file_ || !out) return kBadState;
+  *out = info_;
+  return kOk;
+}
+
+uint32_t StreamReader::read(int32_t frame, void* buffer, int32_t size) {
+  if (!file_) return kBadState;
+  if (frame < 0 || static_cast<size_t>(frame) >= frames_.size()) return kBadFrame;
+  const Chunk& c = frames_[static_cast<size_t>(frame)];
+  if (size < 0 || c.size > static_cast<uint32_t>(size)) return kBufferSmall;
+  if (c.size && !read_at(file_, c.offset, buffer, c.size)) return kFileRead;
+  return kOk;
+}
+
+FileWriter::~FileWriter() { release(); }
+
+uint32_t FileWriter::open(const char* path) {
+  release();
+  file_ = std::fopen(path, "wb");
+  if (!file_) return kFileOpen;
+  // Unbuffered, so a refused write is reported for the frame that caused it.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  return kOk;
+}
+
+uint32_t FileWriter::create_stream(const StreamInfo& info) {
+  if (!file_ || has_stream_) return kBadState;
+  info_ = info;
+  has_stream_ = true;
+  return kOk;
+}
+
+bool FileWriter::put(const void* data, size_t size) {
+  if (fseeko(file_, static_cast<off_t>(end_), SEEK_SET) != 0) return false;
+  if (size && std::fwrite(data, 1, size, file_) != size) return false;
+  end_ += size;
+  return true;
+}
+
+uint32_t FileWriter::set_format(const void* format, int32_t size) {
+  if (!file_ || !has_stream_ || header_written_ || size < 0 || (size && !format)) return kBadState;
+  const auto* bytes = static_cast<const uint8_t*>(format);
+  format_.assign(bytes, bytes + size);
+  const size_t format_room = static_cast<size_t>(padded(static_cast<uint32_t>(size)));
+  std::vector<uint8_t> h(
+      12 + 12 + 8 + kMainHeaderBytes + 12 + 8 + kStreamHeaderBytes + 8 + format_room + 12, 0);
+  uint8_t* p = h.data();
+  const auto tag = [&p](const char(&s)[5], uint32_t v) {
+    put32(p, fourcc(s));
+    put32(p + 4, v);
+    p += 8;
+  };
+  tag("RIFF", 0);  // sizes and counts are completed by release()
+  put32(p, fourcc("AVI "));
+  p += 4;
+  tag("LIST", static_cast<uint32_t>(4 + 8 + kMainHeaderBytes + 12 + 8 + kStreamHeaderBytes + 8 +
+                                    format_room));
+  put32(p, fourcc("hdrl"));
+  p += 4;
+  tag("avih", kMainHeaderBytes);
+  p += kMainHeaderBytes;
+  tag("LIST", static_cast<uint32_t>(4 + 8 + kStreamHeaderBytes + 8 + format_room));
+  put32(p, fourcc("strl"));
+  p += 4;
+  tag("strh", kStreamHeaderBytes);
+  p += kStreamHeaderBytes;
+  tag("strf", static_cast<uint32_t>(size));
+  if (size) std::memcpy(p, format, static_cast<size_t>(size));
+  p += format_room;
+  tag("LIST", 4);
+  put32(p, fourcc("movi"));
+  end_ = 0;
+  if (!put(h.data(), h.size())) return kFileWrite;
+  movi_begin_ = h.size() - 4;
+  header_written_ = true;
+  return kOk;
+}
+
+uint32_t FileWriter::write(int32_t frame, const void* data, int32_t size, uint32_t flags) {
+  if (!file_ || !header_written_ || size < 0 || (size && !data)) return kBadState;
+  if (frame != static_cast<int32_t>(index_.size())) return kBadFrame;
+  const uint64_t chunk_end = end_ + 8 + padded(static_cast<uint32_t>(size));
+  if (chunk_end + 16 * (index_.size() + 1) + 8 > 0xFFFFFFF0u) return kFileWrite;
+  uint8_t head[8];
+  put32(head, fourcc("00db"));
+  put32(head + 4, static_cast<uint32_t>(size));
+  const uint64_t at = end_;
+  const uint8_t pad = 0;
+  if (!put(head, 8) || !put(data, static_cast<size_t>(size)) || ((size & 1) && !put(&pad, 1))) {
+    end_ = at;  // the next frame overwrites what was cut short
+    return kFileWrite;
+  }
+  index_.push_back({flags, static_cast<uint32_t>(at - movi_begin_), static_cast<uint32_t>(size)});
+  if (static_cast<uint32_t>(size) > largest_frame_) largest_frame_ = static_cast<uint32_t>(size);
+  return kOk;
+}
+
+bool FileWriter::release() {
+  if (!file_) return true;
+  bool ok = true;
+  if (header_written_) {
+    const uint64_t movi_end = end_;
+    std::vector<uint8_t> idx(8 + 16 * index_.size());
+    put32(idx.data(), fourcc("idx1"));
+    put32(idx.data() + 4, static_cast<uint32_t>(16 * index_.size()));
+    for (size_t i = 0; i < index_.size(); ++i) {
+      uint8_t* e = idx.data() + 8 + 16 * i;
+      put32(e, fourcc("00db"));
+      put32(e + 4, index_[i].flags);
+      put32(e + 8, index_[i].offset);
+      put32(e + 12, index_[i].size);
+    }
+    ok = put(idx.data(), idx.size()) && ok;
+    const uint32_t frames = static_cast<uint32_t>(index_.size());
+    int32_t width = 0, height = 0;
+    if (format_.size() >= 12) {
+      width = static_cast<int32_t>(le32(format_.data() + 4));
+      height = static_cast<int32_t>(le32(format_.data() + 8));
+    }
+    uint8_t avih[kMainHeaderBytes] = {};
+    const uint64_t us = info_.rate ? 1000000ull * info_.scale / info_.rate : 0;
+    put32(avih, static_cast<uint32_t>(us));
+    put32(avih + 4, us ? static_cast<uint32_t>(largest_frame_ * 1000000ull / us) : 0);
+    put32(avih + 12, 0x10);  // has an index
+    put32(avih + 16, frames);
+    put32(avih + 24, 1);
+    put32(avih + 28, largest_frame_);
+    put32(avih + 32, static_cast<uint32_t>(width));
+    put32(avih + 36, static_cast<uint32_t>(height < 0 ? -static_cast<int64_t>(height) : height));
+    uint8_t strh[kStreamHeaderBytes] = {};
+    put32(strh, info_.fcc_type);
+    put32(strh + 4, info_.fcc_handler);
+    put32(strh + 8, info_.flags);
+    put16(strh + 12, info_.priority);
+    put16(strh + 14, info_.language);
+    put32(strh + 16, info_.initial_frames);
+    put32(strh + 20, info_.scale);
+    put32(strh + 24, info_.rate);
+    put32(strh + 28, info_.start);
+    put32(strh + 32, frames);
+    put32(strh + 36, largest_frame_ ? largest_frame_ : info_.suggested_buffer_size);
+    put32(strh + 40, info_.quality);
+    put32(strh + 44, info_.sample_size);
+    for (int i = 0; i < 4; ++i)
+      put16(strh + 48 + 2 * i, static_cast<uint16_t>(info_.frame_rect[i]));
+    uint8_t riff_size[4], movi_size[4];
+    put32(riff_size, static_cast<uint32_t>(end_ - 8));
+    put32(movi_size, static_cast<uint32_t>(movi_end - movi_begin_));
+    const uint64_t file_end = end_;
+    const auto patch = [this](uint64_t at, const uint8_t* bytes, size_t n) {
+      end_ = at;
+      return put(bytes, n);
+    };
+    ok = patch(4, riff_size, 4) && ok;
+    ok = patch(32, avih, sizeof avih) && ok;
+    ok = patch(12 + 12 + 8 + kMainHeaderBytes + 12 + 8, strh, sizeof strh) && ok;
+    ok = patch(movi_begin_ - 4, movi_size, 4) && ok;
+    end_ = file_end;
+  }
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  has_stream_ = header_written_ = false;
+  index_.clear();
+  format_.clear();
+  largest_frame_ = 0;
+  end_ = movi_begin_ = 0;
+  return ok;
+}
+
+}  // namespace cofil::avi

@@ -1,0 +1,121 @@
+// A small portable stand-in for the AVIFile calls the video-file stages make: reading the
+// first video stream of a RIFF 'AVI ' file frame by frame, and writing a new file with one
+// uncompressed video stream. Only what the stages need: uncompressed frames in '##db' /
+// '##dc' chunks, an idx1 index on output. Every call returns a result code, 0 for success.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace cofil::avi {
+
+// Result codes, in the style of the platform's (the stages print them with %x).
+constexpr uint32_t kOk = 0;
+constexpr uint32_t kFileOpen = 0x80044067;     // cannot open or create the file
+constexpr uint32_t kFileRead = 0x8004406D;     // malformed or truncated file
+constexpr uint32_t kFileWrite = 0x8004406E;    // the system refused a write
+constexpr uint32_t kNoStream = 0x8004406A;     // no video stream in the file
+constexpr uint32_t kBufferSmall = 0x80044074;  // the caller's buffer cannot hold the data
+constexpr uint32_t kBadFrame = 0x8004406F;     // frame number outside the stream
+constexpr uint32_t kBadState = 0x80044071;     // call out of order
+
+constexpr uint32_t kKeyFrame = 0x10;
+
+// The stream header of a video stream ('strh'), carried from input to output unchanged.
+struct StreamInfo {
+  uint32_t fcc_type = 0;
+  uint32_t fcc_handler = 0;
+  uint32_t flags = 0;
+  uint16_t priority = 0;
+  uint16_t language = 0;
+  uint32_t initial_frames = 0;
+  uint32_t scale = 1;
+  uint32_t rate = 25;
+  uint32_t start = 0;
+  uint32_t length = 0;
+  uint32_t suggested_buffer_size = 0;
+  uint32_t quality = 0xFFFFFFFF;
+  uint32_t sample_size = 0;
+  int16_t frame_rect[4] = {0, 0, 0, 0};
+};
+
+// The first video stream of a file. Frames are found by walking the 'movi' list; chunks that
+// are not frames of this stream are skipped, and no size may reach past its parent or the file.
+class StreamReader {
+ public:
+  StreamReader() = default;
+  StreamReader(const StreamReader&) = delete;
+  StreamReader& operator=(const StreamReader&) = delete;
+  ~StreamReader();
+
+  uint32_t open(const char* path);
+  // The stream format ('strf') into `buffer`; `size` gives the room and returns the length.
+  // A null buffer only queries the length.
+  uint32_t read_format(void* buffer, int32_t* size) const;
+  uint32_t info(StreamInfo* out) const;
+  int32_t start() const { return static_cast<int32_t>(info_.start); }
+  int32_t length() const { return static_cast<int32_t>(info_.length); }
+  int32_t frames_present() const { return static_cast<int32_t>(frames_.size()); }
+  // Frame `frame` (0-based) into `buffer` of `size` bytes; a shorter frame fills its own bytes.
+  uint32_t read(int32_t frame, void* buffer, int32_t size);
+  void release();
+  bool is_open() const { return file_ != nullptr; }
+
+ private:
+  struct Chunk {
+    uint64_t offset;
+    uint32_t size;
+  };
+  bool parse(uint64_t file_size);
+  bool parse_hdrl(uint64_t begin, uint64_t end);
+  bool parse_strl(uint64_t begin, uint64_t end);
+  void collect_frames(uint64_t begin, uint64_t end, int depth);
+
+  std::FILE* file_ = nullptr;
+  int stream_index_ = -1;  // position of the video stream among the file's streams
+  int streams_seen_ = 0;
+  StreamInfo info_;
+  std::vector<uint8_t> format_;
+  std::vector<Chunk> frames_;
+};
+
+// A new file with one video stream. The header is written when the format is set and
+// completed (lengths, index) when the file is released.
+class FileWriter {
+ public:
+  FileWriter() = default;
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+  ~FileWriter();
+
+  uint32_t open(const char* path);
+  uint32_t create_stream(const StreamInfo& info);
+  uint32_t set_format(const void* format, int32_t size);
+  // Frames are appended in order: `frame` must be the number of frames written so far.
+  uint32_t write(int32_t frame, const void* data, int32_t size, uint32_t flags);
+  // Completes the file and closes it; returns whether everything reached the file.
+  bool release();
+  bool is_open() const { return file_ != nullptr; }
+
+ private:
+  struct Entry {
+    uint32_t flags;
+    uint32_t offset;
+    uint32_t size;
+  };
+  bool put(const void* data, size_t size);
+
+  std::FILE* file_ = nullptr;
+  bool has_stream_ = false;
+  bool header_written_ = false;
+  StreamInfo info_;
+  std::vector<uint8_t> format_;
+  uint64_t movi_begin_ = 0;  // offset of the 'movi' list's type field
+  uint64_t end_ = 0;         // current end of the file
+  uint32_t largest_frame_ = 0;
+  std::vector<Entry> index_;
+};
+
+}  // namespace cofil::avi

@@ -1,0 +1,25 @@
+%COFIL_WIENER_VIDEO_C  Second (Wiener) stage of the AVI video denoiser.
+%   COFIL_WIENER_VIDEO_C({NOISY_AVI, BASIC_AVI, OUT_AVI}, [], FWD_GROUP, STEP,
+%       BLOCK_SIZE, MAX_GROUP_SIZE, [], MATCH_THRESHOLD, SEARCH_RADIUS, SIGMA,
+%       [], FWD_BLOCK, INV_BLOCK, INV_GROUP, [], STATIC_THRESHOLD, [], WINDOW,
+%       PREDICT_RADIUS, [], TEMPORAL_WINDOW, BEST_PER_FRAME, SKIP_GROUPED,
+%       OUTPUT_LOOKUP_TABLE)
+%
+%   Reads the noisy AVI file and the basic estimate COFIL_THR_VIDEO_C wrote,
+%   shrinks the noisy video's group spectra against the basic estimate's and
+%   writes OUT_AVI. Matching runs on the basic estimate. Every output sample s
+%   (1/255 units) becomes the low byte of OUTPUT_LOOKUP_TABLE(round(s*65536)+1),
+%   255 above the table and 0 below it. Returns nothing; file problems are
+%   printed and the call returns.
+%
+%   FWD_GROUP, INV_GROUP  {} for the Haar transform along each group, or cells
+%                      of K x K single matrices (the inverse applied
+%                      transposed).
+%   BLOCK_SIZE         8 with the DCT matrix takes the fixed DCT path; 7 has
+%                      its own fixed-size path.
+%   SIGMA              noise standard deviation, in units of 1/255.
+%   OUTPUT_LOOKUP_TABLE int32 or uint32 array of 65536 entries, e.g.
+%                      int32(round((0:65535) / 65536 * 255)).
+%   The other inputs are as for COFIL_THR_VIDEO_C.
+%
+%   See also COFIL_THR_VIDEO_C.

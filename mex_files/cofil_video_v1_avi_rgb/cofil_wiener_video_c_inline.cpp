@@ -1,0 +1,63 @@
+// MEX gateway of cofil_wiener_video_c: reads the positional inputs, chooses the instance and
+// runs the second video-file stage from the noisy and basic-estimate AVI files into a new
+// one. No outputs.
+#include <mex.h>
+
+#include "gateway.h"
+#include "video_file_gateway.h"
+#include "wiener_video_file.h"
+
+using namespace cofil;
+using namespace cofil::avi_video;
+
+void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
+  // Without the output table there is nothing to map the estimates through.
+  gateway::require_inputs(nrhs, 24, "cofil_wiener_video_c");
+  WienerVideoInputs in;
+  const std::vector<std::string> names = avi_file_names(prhs[0], 3);
+  in.noisy_path = names[0];
+  in.basic_path = names[1];
+  in.output_path = names[2];
+  in.block_size = gateway::rounded(prhs[4], "block_size");
+  in.step = gateway::rounded(prhs[3], "step");
+  in.max_group_size = gateway::rounded(prhs[5], "max_group_size");
+  in.match_threshold = gateway::narrowed(prhs[7], "match_threshold");
+  in.search_radius = gateway::rounded(prhs[8], "search_radius");
+  in.sigma = gateway::narrowed(prhs[9], "sigma");
+  in.static_threshold = gateway::narrowed(prhs[15], "static_threshold");
+  in.predict_radius = gateway::rounded(prhs[18], "predict_radius");
+  in.temporal_window = gateway::rounded(prhs[20], "temporal_window");
+  in.best_per_frame = gateway::rounded(prhs[21], "best_per_frame");
+  in.skip_grouped = gateway::scalar(prhs[22], "skip_grouped");
+  check_window_inputs(in.block_size, in.max_group_size, in.temporal_window, in.best_per_frame);
+  const mxArray* table = prhs[23];
+  if ((!mxIsInt32(table) && !mxIsUint32(table)) || mxIsComplex(table) ||
+      mxGetNumberOfElements(table) < 65536)
+    gateway::reject(
+        "output_lookup_table must be an int32 or uint32 array of at least 65536 "
+        "elements.");
+  in.output_lookup_table = static_cast<const int32_t*>(mxGetData(table));
+
+  const size_t A = static_cast<size_t>(in.block_size) * static_cast<size_t>(in.block_size);
+  gateway::require_single(prhs[11], A, "fwd_block_transform");
+  in.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[11]));
+  const bool cells = !gateway::checked_group_cells(prhs[2], prhs[13], in.max_group_size);
+  if (cells)
+    in.instance = WienerInstance::Cells;
+  else if (gateway::dct_fingerprint(in.fwd_block_transform, in.block_size))
+    in.instance = WienerInstance::DctFixed8;
+  else if (in.block_size == 7)
+    in.instance = WienerInstance::Fixed7;
+  if (in.instance != WienerInstance::DctFixed8) {
+    gateway::require_single(prhs[12], A, "inv_block_transform");
+    in.inv_block_transform = static_cast<const float*>(mxGetData(prhs[12]));
+  }
+  gateway::require_doubles(prhs[17], A, "kaiser_window");
+  in.kaiser_window = mxGetPr(prhs[17]);
+  const gateway::GroupTables tables =
+      gateway::group_tables(prhs[2], prhs[13], !cells, in.max_group_size);
+  in.fwd_group_tables = tables.fwd.data();
+  in.inv_group_tables = tables.inv.data();
+
+  gateway::guarded([&] { run_wiener_video_file(in, host_print); });
+}

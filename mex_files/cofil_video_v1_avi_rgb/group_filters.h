@@ -1,0 +1,230 @@
+// The two group filters of the video-file stages, channel by channel over the opponent
+// colour frames of the window: hard thresholding of the group spectrum (first stage) and
+// Wiener shrinkage of the noisy group spectrum against the basic estimate's (second stage).
+// Each filtered block is added, weighted, into the numerators and weights of its own slot.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "frame_window.h"
+#include "opponent_colour.h"
+#include "video_transforms.h"
+#include "window_matching.h"
+
+namespace cofil::avi_video {
+
+// Channel c of the block at member m, scaled to 1/255: element a * N1 + b is pixel
+// (x + a, y + b).
+template <int FixedN1>
+inline void gather_block(const int16_t* colour, const FrameGeometry& g, const Member& m, int c,
+                         int runtime_n, float* block) {
+  const int N1 = FixedN1 > 0 ? FixedN1 : runtime_n;
+  for (int a = 0; a < N1; ++a)
+    for (int b = 0; b < N1; ++b)
+      block[a * N1 + b] =
+          static_cast<float>(colour[3 * (static_cast<size_t>(m.y + b) * g.W + m.x + a) + c]) *
+          kByteScale;
+}
+
+template <int FixedN1, int Rings>
+inline void aggregate(FrameWindow<Rings>& win, const Member* group, int G, int c,
+                      const float* estimates, const float* w, int runtime_n) {
+  const int N1 = FixedN1 > 0 ? FixedN1 : runtime_n;
+  const int A = N1 * N1;
+  const int W = win.geometry().W;
+  for (int k = 0; k < G; ++k) {
+    const Member& m = group[k];
+    float* num = win.numerators(m.slot);
+    float* wt = win.weights(m.slot);
+    const float* est = estimates + static_cast<size_t>(k) * A;
+    for (int a = 0; a < N1; ++a)
+      for (int b = 0; b < N1; ++b) {
+        const size_t at = 3 * (static_cast<size_t>(m.y + b) * W + m.x + a) + c;
+        const int e = a * N1 + b;
+        num[at] += est[e] * w[e];
+        wt[at] += w[e];
+      }
+  }
+}
+
+// The weight of a group: the single rounding of (double) scale * window element.
+inline void aggregation_weights(float scale, const double* kaiser, int A, float* w) {
+  for (int e = 0; e < A; ++e) w[e] = static_cast<float>(static_cast<double>(scale) * kaiser[e]);
+}
+
+struct ThrFilterParams {
+  int block_size;
+  int step;
+  float threshold;  // threshold_factor * sigma
+  const float* coeff_weights;
+  const double* kaiser_window;
+  float sparse_count_threshold;
+  int max_group_size;
+};
+
+template <int FixedN1, class Block, class Along>
+class ThrGroupFilter {
+ public:
+  ThrGroupFilter(const ThrFilterParams& p, Block block, Along along)
+      : p_(p),
+        block_(block),
+        along_(along),
+        N1_(FixedN1 > 0 ? FixedN1 : p.block_size),
+        A_(N1_ * N1_),
+        members_(std::max(1, std::min(p.max_group_size, kMaxVideoGroup))),
+        gathered_(static_cast<size_t>(A_)),
+        scratch_(static_cast<size_t>(A_)),
+        spectra_(static_cast<size_t>(members_) * A_),
+        group_(static_cast<size_t>(members_) * A_),
+        back_(static_cast<size_t>(members_) * A_),
+        estimates_(static_cast<size_t>(members_) * A_),
+        line_(static_cast<size_t>(kMaxVideoGroup)),
+        keep_(static_cast<size_t>(A_)),
+        weights_(static_cast<size_t>(A_)) {}
+
+  // Filters the three channels of one group; returns the row step for the next reference.
+  int filter(FrameWindow<1>& win, const Member* group, int G) {
+    const int N1 = FixedN1 > 0 ? FixedN1 : N1_;
+    const int A = N1 * N1;
+    int row_step = p_.step;
+    for (int c = 0; c < 3; ++c) {
+      for (int k = 0; k < G; ++k) {
+        gather_block<FixedN1>(win.colour(0, group[k].slot), win.geometry(), group[k], c, N1,
+                              gathered_.data());
+        block_.forward(gathered_.data(), spectra_.data() + static_cast<size_t>(k) * A,
+                       scratch_.data());
+      }
+      for (int p = 0; p < A; ++p) {
+        for (int k = 0; k < G; ++k) line_[k] = spectra_[static_cast<size_t>(k) * A + p];
+        along_.forward(line_.data(), group_.data() + static_cast<size_t>(p) * G, G);
+      }
+      std::fill(keep_.begin(), keep_.end(), uint8_t{0});
+      float retained = 1.0f;
+      for (int p = 0; p < A; ++p) {
+        const float u = p_.threshold * p_.coeff_weights[p];
+        float* z = group_.data() + static_cast<size_t>(p) * G;
+        for (int i = 0; i < G; ++i) {
+          if (z[i] <= -u || z[i] >= u || (p == 0 && i == 0)) {
+            keep_[static_cast<size_t>(p)] = 1;
+            retained += 1.0f;
+          } else {
+            z[i] = 0.0f;
+          }
+        }
+      }
+      if (c == 2) row_step = retained < p_.sparse_count_threshold ? N1 - 1 : p_.step;
+      for (int p = 0; p < A; ++p) {
+        if (keep_[static_cast<size_t>(p)]) {
+          along_.inverse(group_.data() + static_cast<size_t>(p) * G, line_.data(), G);
+          for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = line_[k];
+        } else {
+          for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = 0.0f;
+        }
+      }
+      for (int k = 0; k < G; ++k)
+        block_.inverse(back_.data() + static_cast<size_t>(k) * A,
+                       estimates_.data() + static_cast<size_t>(k) * A, scratch_.data());
+      aggregation_weights(1.0f / retained, p_.kaiser_window, A, weights_.data());
+      aggregate<FixedN1>(win, group, G, c, estimates_.data(), weights_.data(), N1);
+    }
+    return row_step;
+  }
+
+ private:
+  ThrFilterParams p_;
+  Block block_;
+  Along along_;
+  int N1_, A_, members_;
+  std::vector<float> gathered_, scratch_, spectra_, group_, back_, estimates_, line_;
+  std::vector<uint8_t> keep_;
+  std::vector<float> weights_;
+};
+
+inline constexpr float kWienerWeightStart = 0x1.a36e2ep-14f;  // 1.0e-4
+static_assert(kWienerWeightStart == 1.0e-4f, "Wiener weight sum must start at the single 1e-4");
+
+// Colour rings of the second stage: the noisy frames (also the output buffer) and the basic
+// estimate's.
+inline constexpr int kNoisyRing = 0;
+inline constexpr int kBasicRing = 1;
+
+struct WienerFilterParams {
+  int block_size;
+  float sigma;
+  const double* kaiser_window;
+  int max_group_size;
+};
+
+template <int FixedN1, class Block, class Along>
+class WienerGroupFilter {
+ public:
+  WienerGroupFilter(const WienerFilterParams& p, Block block, Along along)
+      : p_(p),
+        block_(block),
+        along_(along),
+        N1_(FixedN1 > 0 ? FixedN1 : p.block_size),
+        A_(N1_ * N1_),
+        members_(std::max(1, std::min(p.max_group_size, kMaxVideoGroup))),
+        gathered_(static_cast<size_t>(A_)),
+        scratch_(static_cast<size_t>(A_)),
+        basic_spectra_(static_cast<size_t>(members_) * A_),
+        noisy_spectra_(static_cast<size_t>(members_) * A_),
+        basic_group_(static_cast<size_t>(members_) * A_),
+        noisy_group_(static_cast<size_t>(members_) * A_),
+        back_(static_cast<size_t>(members_) * A_),
+        estimates_(static_cast<size_t>(members_) * A_),
+        line_(static_cast<size_t>(kMaxVideoGroup)),
+        weights_(static_cast<size_t>(A_)) {}
+
+  void filter(FrameWindow<2>& win, const Member* group, int G) {
+    const int N1 = FixedN1 > 0 ? FixedN1 : N1_;
+    const int A = N1 * N1;
+    const float s2 = p_.sigma * p_.sigma;
+    for (int c = 0; c < 3; ++c) {
+      for (int k = 0; k < G; ++k) {
+        const size_t at = static_cast<size_t>(k) * A;
+        gather_block<FixedN1>(win.colour(kBasicRing, group[k].slot), win.geometry(), group[k], c,
+                              N1, gathered_.data());
+        block_.forward(gathered_.data(), basic_spectra_.data() + at, scratch_.data());
+        gather_block<FixedN1>(win.colour(kNoisyRing, group[k].slot), win.geometry(), group[k], c,
+                              N1, gathered_.data());
+        block_.forward(gathered_.data(), noisy_spectra_.data() + at, scratch_.data());
+      }
+      for (int j = 0; j < A; ++j) {
+        const size_t row = static_cast<size_t>(j) * G;
+        for (int k = 0; k < G; ++k) line_[k] = basic_spectra_[static_cast<size_t>(k) * A + j];
+        along_.forward(line_.data(), basic_group_.data() + row, G);
+        for (int k = 0; k < G; ++k) line_[k] = noisy_spectra_[static_cast<size_t>(k) * A + j];
+        along_.forward(line_.data(), noisy_group_.data() + row, G);
+      }
+      float E = kWienerWeightStart;
+      for (size_t i = 0; i < static_cast<size_t>(A) * G; ++i) {
+        const float b2 = basic_group_[i] * basic_group_[i];
+        const float g = b2 / (b2 + s2);
+        noisy_group_[i] = noisy_group_[i] * g;
+        E = E + g * g;
+      }
+      for (int j = 0; j < A; ++j) {
+        along_.inverse(noisy_group_.data() + static_cast<size_t>(j) * G, line_.data(), G);
+        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + j] = line_[k];
+      }
+      for (int k = 0; k < G; ++k)
+        block_.inverse(back_.data() + static_cast<size_t>(k) * A,
+                       estimates_.data() + static_cast<size_t>(k) * A, scratch_.data());
+      aggregation_weights(1.0f / E, p_.kaiser_window, A, weights_.data());
+      aggregate<FixedN1>(win, group, G, c, estimates_.data(), weights_.data(), N1);
+    }
+  }
+
+ private:
+  WienerFilterParams p_;
+  Block block_;
+  Along along_;
+  int N1_, A_, members_;
+  std::vector<float> gathered_, scratch_, basic_spectra_, noisy_spectra_, basic_group_,
+      noisy_group_, back_, estimates_, line_, weights_;
+};
+
+}  // namespace cofil::avi_video

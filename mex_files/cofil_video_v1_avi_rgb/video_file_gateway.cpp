@@ -1,0 +1,39 @@
+// Shared gateway pieces of the video-file stages (see video_file_gateway.h).
+#include "video_file_gateway.h"
+
+#include <cstdint>
+
+#include "gateway.h"
+
+namespace cofil::avi_video {
+
+std::vector<std::string> avi_file_names(const mxArray* cells, int count) {
+  if (!mxIsCell(cells) || mxGetNumberOfElements(cells) < static_cast<size_t>(count))
+    gateway::reject("avi_files must be a cell array of %d file names.", count);
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    const mxArray* e = mxGetCell(cells, static_cast<size_t>(i));
+    if (!e || !mxIsChar(e)) gateway::reject("avi_files{%d} must be a file name (text).", i + 1);
+    char* text = mxArrayToString(e);
+    if (!text) gateway::reject("avi_files{%d} must be a file name (text).", i + 1);
+    names.emplace_back(text);
+    mxFree(text);
+  }
+  return names;
+}
+
+void check_window_inputs(int block_size, int max_group_size, int temporal_window,
+                         int best_per_frame) {
+  gateway::require_at_least(block_size, 1, "block_size");
+  gateway::require_at_least(max_group_size, 1, "max_group_size");
+  gateway::require_at_least(best_per_frame, 1, "best_per_frame");
+  if (temporal_window < 1 || temporal_window % 2 == 0)
+    gateway::reject("temporal_window must be an odd number of at least 1 (got %d).",
+                    temporal_window);
+  if (static_cast<int64_t>(temporal_window) * best_per_frame > (int64_t{1} << 24))
+    gateway::reject("best_per_frame x temporal_window must be at most %d.", 1 << 24);
+}
+
+void host_print(const std::string& text) { mexPrintf("%s", text.c_str()); }
+
+}  // namespace cofil::avi_video

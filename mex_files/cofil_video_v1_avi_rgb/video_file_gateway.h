@@ -1,0 +1,26 @@
+// What the two video-file gateways share: the file names of `avi_files`, the checks that keep
+// a wrong call from touching memory it does not own, and the printer that reports through
+// the host.
+#pragma once
+
+#include <mex.h>
+
+#include <string>
+#include <vector>
+
+#include "video_streams.h"
+
+namespace cofil::avi_video {
+
+// Elements 0 .. count - 1 of the cell, each a character array.
+std::vector<std::string> avi_file_names(const mxArray* cells, int count);
+
+// temporal_window odd and at least 1, best_per_frame and max_group_size at least 1, and a
+// window of best lists that fits in memory; block_size at least 1.
+void check_window_inputs(int block_size, int max_group_size, int temporal_window,
+                         int best_per_frame);
+
+// Messages go to the host's print call, as typed.
+void host_print(const std::string& text);
+
+}  // namespace cofil::avi_video

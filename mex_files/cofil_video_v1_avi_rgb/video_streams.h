@@ -1,0 +1,48 @@
+// Opening and checking the AVI streams of the video-file stages, with the messages both
+// stages print: the input stream(s), the format (24-bit uncompressed frames only), the stream
+// header, and the output file and stream that copy them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "avi_stream.h"
+#include "frame_window.h"
+
+namespace cofil::avi_video {
+
+using Printer = std::function<void(const std::string&)>;
+
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Source path and line numbers a stage prints for each step.
+struct StreamLines {
+  const char* path;
+  int format;
+  int info;
+  int open_output;
+  int create_stream;
+  int set_format;
+};
+
+// Room of the format buffer: a 40-byte bitmap header and 256 colour-table entries.
+constexpr int kFormatBufferBytes = 40 + 256 * 4;
+
+struct OpenedStreams {
+  uint8_t format[kFormatBufferBytes] = {};
+  int32_t format_size = 0;
+  FrameGeometry geometry;
+  int end = 0;  // start + length of the noisy stream
+};
+
+// The noisy stream (and the basic estimate's, when `basic` is given) opened and checked, and
+// the output file created with the noisy stream's header and format; a video shorter than
+// the window is refused before the output exists. Prints the message of the step that fails
+// and returns false.
+bool open_streams(const std::string& noisy_path, const std::string* basic_path,
+                  const std::string& output_path, int temporal_window, const StreamLines& lines,
+                  avi::StreamReader& noisy, avi::StreamReader* basic, avi::FileWriter& output,
+                  OpenedStreams* opened, const Printer& print);
+
+}  // namespace cofil::avi_video

@@ -1,0 +1,154 @@
+// The second video-file stage: twin frame windows (noisy and basic estimate), matching on
+// the basic estimate, Wiener group filter of the chosen instance and table output (see
+// wiener_video_file.h).
+#include "wiener_video_file.h"
+
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "group_filters.h"
+#include "window_matching.h"
+
+namespace cofil::avi_video {
+
+namespace {
+
+constexpr const char* kPath = "mex_files/cofil_video_v1_avi_rgb/cofil_wiener_video_c_inline";
+constexpr StreamLines kLines{kPath, 78, 90, 95, 100, 105};
+constexpr int kFillNoisyLine = 339;
+constexpr int kFillBasicLine = 351;
+constexpr int kSlideNoisyLine = 436;
+constexpr int kSlideBasicLine = 447;
+constexpr int kLeavingWriteLine = 668;
+constexpr int kFinalWriteLine = 714;
+
+MatchParams match_params(const WienerVideoInputs& in) {
+  return {in.block_size,      in.search_radius,    in.predict_radius,
+          in.max_group_size,  in.temporal_window,  in.best_per_frame,
+          in.match_threshold, in.static_threshold, in.skip_grouped != 0.0};
+}
+
+void slot_to_bytes(FrameWindow<2>& win, int slot, const int32_t* table, uint8_t* out) {
+  const FrameGeometry& g = win.geometry();
+  const float* num = win.numerators(slot);
+  const float* wt = win.weights(slot);
+  for (int y = 0; y < g.H; ++y) {
+    uint8_t* row = out + static_cast<size_t>(y) * g.stride;
+    for (int x = 0; x < g.W; ++x) {
+      const size_t i = 3 * (static_cast<size_t>(y) * g.W + x);
+      const float e[3] = {num[i] / wt[i], num[i + 1] / wt[i + 1], num[i + 2] / wt[i + 2]};
+      float s[3];
+      opponent_inverse(e, s);
+      for (int c = 0; c < 3; ++c) row[3 * x + c] = table_byte(s[c], table);
+    }
+    for (int pad = 3 * g.W; pad < g.stride; ++pad) row[pad] = 0;
+  }
+}
+
+template <int FixedN1, class Block, class Along>
+void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::StreamReader& noisy,
+                  avi::StreamReader& basic, avi::FileWriter& output, Block block, Along along,
+                  const Printer& print) {
+  const FrameGeometry& g = s.geometry;
+  const int Nt = in.temporal_window;
+  try {
+    FrameWindow<2> win(g, Nt);
+    WindowMatcher<FixedN1> matcher(match_params(in), g);
+    WienerGroupFilter<FixedN1, Block, Along> filter(
+        {in.block_size, in.sigma, in.kaiser_window, in.max_group_size}, block, along);
+    std::vector<Member> group(kMaxVideoGroup);
+    std::vector<const int16_t*> frames(static_cast<size_t>(Nt));
+    std::vector<uint8_t*> flags(static_cast<size_t>(Nt));
+    const int Px = matcher.columns(), Py = matcher.rows();
+    const int edge = in.search_radius / 2;
+
+    const auto load = [&](int frame, int slot, bool sliding) {
+      uint8_t* raw = win.read_buffer(slot);
+      if (const uint32_t hr = noisy.read(frame, raw, g.frame_bytes)) {
+        print(formatted("Error loading frame %d, line %d (hr = %x)\n", frame,
+                        sliding ? kSlideNoisyLine : kFillNoisyLine, hr));
+        return false;
+      }
+      frame_to_opponent(g, raw, win.colour(kNoisyRing, slot));
+      if (const uint32_t hr = basic.read(frame, raw, g.frame_bytes)) {
+        print(formatted("Error loading frame %d, line %d (hr = %x)\n", frame,
+                        sliding ? kSlideBasicLine : kFillBasicLine, hr));
+        return false;
+      }
+      frame_to_opponent(g, raw, win.colour(kBasicRing, slot));
+      if (!sliding) win.clear_sums(slot);
+      return true;
+    };
+    const auto walk = [&](int cur) {
+      for (int w = 0; w < Nt; ++w) {
+        frames[static_cast<size_t>(w)] = win.colour(kBasicRing, w);
+        flags[static_cast<size_t>(w)] = win.flags(w);
+      }
+      const uint8_t* cur_flags = win.flags(cur);
+      int column_count = 0;
+      for (int x = 0; x < Px; ++x) {
+        if (x > 0 && !(++column_count >= in.step || x == Px - 1)) continue;
+        column_count = 0;
+        int row_count = 0;
+        for (int y = 0; y < Py; ++y) {
+          if (y > 0 && !(++row_count >= in.step || y == Py - 1)) continue;
+          row_count = 0;
+          if (in.skip_grouped != 0.0 && cur_flags[static_cast<size_t>(x) * g.H + y] && x > edge &&
+              y > edge)
+            continue;
+          const int G = matcher.match(frames.data(), flags.data(), cur, x, y, group.data());
+          filter.filter(win, group.data(), G);
+        }
+      }
+    };
+    const auto write = [&](int slot, int frame, bool leaving) {
+      uint8_t* bytes = win.write_buffer(slot);
+      slot_to_bytes(win, slot, in.output_lookup_table, bytes);
+      if (leaving) win.clear_sums(slot);
+      if (const uint32_t hr = output.write(frame, bytes, g.frame_bytes, avi::kKeyFrame))
+        print(formatted("Error, can't write output frame %d, error in %s at line %d (hr = %x)\n",
+                        frame, kPath, leaving ? kLeavingWriteLine : kFinalWriteLine, hr));
+    };
+    run_frame_loop(s.end, Nt, load, walk, write, [&win] { win.rotate(); });
+  } catch (const std::bad_alloc&) {
+    print("Memory allocation problem!\n");
+  } catch (const std::length_error&) {
+    print("Memory allocation problem!\n");
+  }
+}
+
+}  // namespace
+
+void run_wiener_video_file(const WienerVideoInputs& in, const Printer& print) {
+  avi::StreamReader noisy, basic;
+  avi::FileWriter output;
+  OpenedStreams s;
+  if (open_streams(in.noisy_path, &in.basic_path, in.output_path, in.temporal_window, kLines, noisy,
+                   &basic, output, &s, print)) {
+    const MatrixBlockTransform<0> matrices{in.fwd_block_transform, in.inv_block_transform,
+                                           in.block_size};
+    switch (in.instance) {
+      case WienerInstance::Cells:
+        filter_video<0>(in, s, noisy, basic, output, matrices,
+                        CellAlongGroup{in.fwd_group_tables, in.inv_group_tables}, print);
+        break;
+      case WienerInstance::DctFixed8:
+        filter_video<8>(in, s, noisy, basic, output, DctBlockTransform{}, HaarAlongGroup{}, print);
+        break;
+      case WienerInstance::Fixed7:
+        filter_video<7>(in, s, noisy, basic, output,
+                        MatrixBlockTransform<7>{in.fwd_block_transform, in.inv_block_transform, 7},
+                        HaarAlongGroup{}, print);
+        break;
+      case WienerInstance::General:
+        filter_video<0>(in, s, noisy, basic, output, matrices, HaarAlongGroup{}, print);
+        break;
+    }
+  }
+  output.release();
+  noisy.release();
+  basic.release();
+}
+
+}  // namespace cofil::avi_video
