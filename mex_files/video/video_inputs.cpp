@@ -1,0 +1,133 @@
+// Input checks of the video stages: classes and sizes of the arrays, the frame
+// window against the frame count, the group-transform cells that a group can
+// use. Everything else the stages accept as the caller gives it.
+#include "video_inputs.h"
+
+#include <algorithm>
+
+#include "gateway.h"
+#include "group_merge.h"
+
+namespace cofil::video {
+
+namespace gw = cofil::gateway;
+
+namespace {
+
+struct VideoSize {
+  int M, N, T;
+};
+
+VideoSize video_size(const mxArray* a, const char* name) {
+  if (!mxIsSingle(a) || mxIsComplex(a) || mxGetNumberOfDimensions(a) < 3)
+    gw::reject("%s must be a real single M x N x T array (three dimensions).", name);
+  const mwSize* d = mxGetDimensions(a);
+  for (int k = 0; k < 3; ++k)
+    if (d[k] > 0x7fffffff) gw::reject("%s is too large.", name);
+  return {static_cast<int>(d[0]), static_cast<int>(d[1]), static_cast<int>(d[2])};
+}
+
+}  // namespace
+
+VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPositions& at,
+                         const char* function_name)
+    : prhs_(prhs), at_(at) {
+  gw::require_inputs(nrhs, at.count, function_name);
+  VideoParams& p = params;
+  const VideoSize size = video_size(prhs[at.noisy], "noisy");
+  p.M = size.M;
+  p.N = size.N;
+  p.T = size.T;
+  if (at.basic_estimate >= 0) {
+    const VideoSize b = video_size(prhs[at.basic_estimate], "basic_estimate");
+    if (b.M != size.M || b.N != size.N || b.T != size.T)
+      gw::reject("basic_estimate must have the size of noisy (%d x %d x %d).", size.M, size.N,
+                 size.T);
+  }
+
+  p.block_size = gw::rounded(prhs[at.block_size], "block_size");
+  p.step = gw::rounded(prhs[at.step], "step");
+  p.max_group_size = gw::rounded(prhs[at.max_group_size], "max_group_size");
+  if (at.threshold_factor >= 0)
+    p.threshold_factor = gw::narrowed(prhs[at.threshold_factor], "threshold_factor");
+  p.match_threshold = gw::narrowed(prhs[at.match_threshold], "match_threshold");
+  p.search_radius = gw::rounded(prhs[at.search_radius], "search_radius");
+  p.sigma = gw::narrowed(prhs[at.sigma], "sigma");
+  if (at.sparse_count_threshold >= 0)
+    p.sparse_count_threshold =
+        gw::rounded(prhs[at.sparse_count_threshold], "sparse_count_threshold");
+  p.same_frame_bias = gw::narrowed(prhs[at.same_frame_bias], "same_frame_bias");
+  p.predict_radius = gw::rounded(prhs[at.predict_radius], "predict_radius");
+  p.temporal_window = gw::rounded(prhs[at.temporal_window], "temporal_window");
+  p.best_per_frame = gw::rounded(prhs[at.best_per_frame], "best_per_frame");
+
+  gw::require_at_least(p.block_size, 1, "block_size");
+  gw::require_at_least(p.max_group_size, 1, "max_group_size");
+  gw::require_at_least(p.best_per_frame, 1, "best_per_frame");
+  gw::require_at_least(p.temporal_window, 1, "temporal_window");
+  if (p.T >= 1 && p.temporal_window > p.T)
+    gw::reject("temporal_window (%d) must not exceed the number of frames (%d).", p.temporal_window,
+               p.T);
+  if (p.T > p.temporal_window && p.temporal_window % 2 == 0)
+    gw::reject("temporal_window (%d) must be odd when the video has more frames (%d).",
+               p.temporal_window, p.T);
+  if (static_cast<long long>(p.best_per_frame) * p.temporal_window > 0x7fffffff)
+    gw::reject("best_per_frame times temporal_window must fit an int.");
+
+  const size_t coeffs = static_cast<size_t>(p.block_size) * p.block_size;
+  gw::require_single(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
+  if (at.coeff_weights >= 0) gw::require_single(prhs[at.coeff_weights], coeffs, "coeff_weights");
+  const mxArray* window = prhs[at.kaiser_window];
+  if ((!mxIsDouble(window) && !mxIsSingle(window)) || mxIsComplex(window) ||
+      mxGetNumberOfElements(window) < coeffs)
+    gw::reject("kaiser_window must be a real double array of at least %zu elements.", coeffs);
+
+  const mxArray* fwd_cells = prhs[at.fwd_group_transforms];
+  const mxArray* inv_cells = prhs[at.inv_group_transforms];
+  cells_empty_ = gw::cells_empty(fwd_cells);
+  // Groups never exceed 32 blocks, so larger cell elements are never used.
+  const int largest_group = std::min(p.max_group_size, kMaxVideoGroup);
+  if (!cells_empty_)
+    gw::require_group_cells(fwd_cells, inv_cells, largest_group, "fwd_group_transforms",
+                            "inv_group_transforms");
+
+  p.noisy = static_cast<const float*>(mxGetData(prhs[at.noisy]));
+  if (at.basic_estimate >= 0)
+    p.basic_estimate = static_cast<const float*>(mxGetData(prhs[at.basic_estimate]));
+  p.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[at.fwd_block_transform]));
+  if (at.coeff_weights >= 0)
+    p.coeff_weights = static_cast<const float*>(mxGetData(prhs[at.coeff_weights]));
+  if (mxIsDouble(window)) {
+    p.kaiser_window = mxGetPr(window);
+  } else {
+    const float* w = static_cast<const float*>(mxGetData(window));
+    window_copy_.assign(w, w + coeffs);
+    p.kaiser_window = window_copy_.data();
+  }
+  if (!cells_empty_) {
+    fwd_tables_.assign(kMaxVideoGroup, nullptr);
+    inv_tables_.assign(kMaxVideoGroup, nullptr);
+    for (int k = 1; k <= largest_group; k *= 2)
+      fwd_tables_[k - 1] = static_cast<const float*>(mxGetData(mxGetCell(fwd_cells, k - 1)));
+    for (int k = 1; k <= largest_group; k *= 2)
+      inv_tables_[k - 1] = static_cast<const float*>(mxGetData(mxGetCell(inv_cells, k - 1)));
+    p.fwd_group_tables = fwd_tables_.data();
+    p.inv_group_tables = inv_tables_.data();
+  }
+}
+
+void VideoInputs::require_inv_block_transform() {
+  const size_t coeffs = static_cast<size_t>(params.block_size) * params.block_size;
+  gw::require_single(prhs_[at_.inv_block_transform], coeffs, "inv_block_transform");
+  params.inv_block_transform = static_cast<const float*>(mxGetData(prhs_[at_.inv_block_transform]));
+}
+
+mxArray* VideoInputs::create_estimate() {
+  const mwSize dims[3] = {static_cast<mwSize>(params.M), static_cast<mwSize>(params.N),
+                          static_cast<mwSize>(params.T)};
+  mxArray* out = mxCreateNumericArray(3, dims, mxSINGLE_CLASS, mxREAL);
+  params.estimate = static_cast<float*>(mxGetData(out));
+  return out;
+}
+
+}  // namespace cofil::video

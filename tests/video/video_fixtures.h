@@ -1,0 +1,98 @@
+// Small synthetic videos and the matching parameter sets for the engine tests:
+// a random texture that moves by a fixed step per frame, plus noise, so that
+// the predictive search has motion to follow.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "literal_video.h"
+#include "video_params.h"
+
+namespace fixtures {
+
+struct Shape {
+  int M, N, T, n, step, N2, r, g, NF, NB;
+  float tau_per_pixel;  // match_threshold / n²
+  float beta, sigma, threshold_factor;
+  int sparse;
+  int levels = 0;  // > 0: a noiseless texture of so many grey levels, so distances tie
+};
+
+inline std::vector<float> moving_texture(int M, int N, int T, int dx, int dy, float noise,
+                                         unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  std::normal_distribution<float> gauss(0.0f, 1.0f);
+  const int W = M + 2 * T * std::abs(dx) + 8, H = N + 2 * T * std::abs(dy) + 8;
+  std::vector<float> base(static_cast<size_t>(W) * H);
+  for (float& v : base) v = u(rng);
+  std::vector<float> video(static_cast<size_t>(M) * N * T);
+  for (int t = 0; t < T; ++t)
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < M; ++i) {
+        const int bi = i + T * std::abs(dx) + 4 - t * dx, bj = j + T * std::abs(dy) + 4 - t * dy;
+        video[i + static_cast<size_t>(j) * M + static_cast<size_t>(t) * M * N] =
+            base[bi + static_cast<size_t>(bj) * W] + noise * gauss(rng);
+      }
+  return video;
+}
+
+// Orthonormal DCT-II matrix, column-major.
+inline std::vector<float> dct_matrix(int n) {
+  std::vector<float> T(static_cast<size_t>(n) * n);
+  for (int k = 0; k < n; ++k)
+    for (int j = 0; j < n; ++j) {
+      const double c = k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n);
+      T[k + j * n] = static_cast<float>(c * std::cos(M_PI * (2 * j + 1) * k / (2.0 * n)));
+    }
+  return T;
+}
+
+inline literal::Case make_case(const Shape& s, unsigned seed, bool bound_at_threshold = false) {
+  literal::Case c;
+  c.M = s.M, c.N = s.N, c.T = s.T, c.n = s.n, c.step = s.step, c.N2 = s.N2, c.r = s.r, c.g = s.g,
+  c.NF = s.NF, c.NB = s.NB;
+  c.tau = s.tau_per_pixel * s.n * s.n;
+  c.beta = s.beta, c.sigma = s.sigma, c.threshold_factor = s.threshold_factor;
+  c.sparse = s.sparse;
+  c.bound_at_threshold = bound_at_threshold;
+  c.noisy = moving_texture(s.M, s.N, s.T, 1, 2, s.levels ? 0.0f : s.sigma, seed);
+  c.basic = moving_texture(s.M, s.N, s.T, 1, 2, s.levels ? 0.0f : s.sigma * 0.3f, seed);
+  if (s.levels)
+    for (auto* v : {&c.noisy, &c.basic})
+      for (float& x : *v) x = std::round(x * s.levels) / s.levels;
+  c.Tm = dct_matrix(s.n);
+  c.Pm = c.Tm;
+  std::mt19937 rng(seed + 7);
+  std::uniform_real_distribution<float> u(0.5f, 1.5f);
+  c.weights.resize(static_cast<size_t>(s.n) * s.n);
+  for (float& w : c.weights) w = u(rng);
+  c.window.resize(c.weights.size());
+  for (double& w : c.window) w = 0.25 + u(rng) * 0.5;
+  return c;
+}
+
+inline cofil::video::VideoParams params_of(const literal::Case& c, std::vector<float>& out) {
+  cofil::video::VideoParams p;
+  p.M = c.M, p.N = c.N, p.T = c.T, p.block_size = c.n, p.step = c.step, p.max_group_size = c.N2;
+  p.match_threshold = c.tau, p.search_radius = c.r, p.predict_radius = c.g;
+  p.temporal_window = c.NF, p.best_per_frame = c.NB, p.same_frame_bias = c.beta;
+  p.sigma = c.sigma, p.threshold_factor = c.threshold_factor, p.sparse_count_threshold = c.sparse;
+  p.coeff_weights = c.weights.data(), p.kaiser_window = c.window.data();
+  p.fwd_block_transform = c.Tm.data(), p.inv_block_transform = c.Pm.data();
+  p.fwd_group_tables = c.fwd_group, p.inv_group_tables = c.inv_group;
+  p.noisy = c.noisy.data(), p.basic_estimate = c.basic.data();
+  out.assign(static_cast<size_t>(c.M) * c.N * c.T, -7.0f);
+  p.estimate = out.data();
+  return p;
+}
+
+// Bit-for-bit equality, NaN patterns included.
+inline bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+}  // namespace fixtures
