@@ -1,0 +1,22 @@
+// Truncated scalars and options fields.
+#include "scalar_inputs.h"
+
+#include <cmath>
+
+#include "gateway.h"
+
+namespace cofil::group_tools {
+
+int truncated(const mxArray* a, const char* name) {
+  const double v = std::trunc(gateway::scalar(a, name));
+  if (!(v >= -2147483648.0 && v <= 2147483647.0))
+    gateway::reject("%s must be a finite number within the integer range.", name);
+  return static_cast<int>(v);
+}
+
+const mxArray* option_field(const mxArray* options, const char* field) {
+  if (!mxIsStruct(options) || mxGetNumberOfElements(options) == 0) return nullptr;
+  return mxGetField(options, 0, field);
+}
+
+}  // namespace cofil::group_tools

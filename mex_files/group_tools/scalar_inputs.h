@@ -1,0 +1,16 @@
+// Scalar inputs of the block matcher and the group processor that the
+// shared gateway layer does not read: truncated integers and the options
+// structure, whose fields change nothing but are read all the same.
+#pragma once
+
+#include <mex.h>
+
+namespace cofil::group_tools {
+
+// The double truncated toward zero; refused unless finite and within int32.
+int truncated(const mxArray* a, const char* name);
+
+// The field of element 0 of a struct, or null (not a struct, no such field).
+const mxArray* option_field(const mxArray* options, const char* field);
+
+}  // namespace cofil::group_tools

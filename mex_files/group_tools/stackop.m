@@ -1,0 +1,44 @@
+% STACKOP  Apply one operation to every group of a match table.
+%
+%   [estimate_sum, weight_sum, weight_sq_sum, group_counts, group_weights_used] =
+%     stackop(source, second_source, image_size, match_table, coef_thresholds,
+%             block_size, fwd_block_matrix, inv_block_matrix,
+%             fwd_group_transforms, inv_group_transforms, kaiser_window,
+%             options, pow2_groups, threshold_type, method
+%             [, group_weights [, callback_name]])
+%
+%   source, second_source  single images of image_size, or (for PHI_T) one
+%                    column of stacked 3-D spectra; [] when not used.
+%   image_size       [M N] or [M N P].
+%   match_table      int32 d x G, e.g. from PATCHSEEK: column g lists the
+%                    blocks of group g (1-based top-left indices), ending at
+%                    its first 0.
+%   coef_thresholds  cell; element k holds a single n^2 x k array of
+%                    thresholds (t, g) or noise levels (w) for groups of k.
+%   block_size       n.
+%   fwd_block_matrix, inv_block_matrix  single A and B, n x n: a block X has
+%                    the spectrum A*X*B; n^2 x n^2 (non-separable): A*X(:)
+%                    with X read row by row.
+%   fwd_group_transforms, inv_group_transforms  cells; element k holds the
+%                    single k x k F and G for groups of k (along the group F*v
+%                    and G'*t); fwd_group_transforms = {} uses the Haar pair.
+%   kaiser_window    single n x n window that multiplies every estimate.
+%   options          struct: Use2DTBuffers (logical, default true) caches
+%                    block spectra; NumThreads is read and has no effect.
+%   pow2_groups      logical: round every group length down to a power of 2.
+%   threshold_type   'h...' hard thresholding, anything else soft.
+%   method           't' threshold, 'w' Wiener against second_source, 'g' or
+%                    'gNonSeparable2D' threshold with the weight 1/kept,
+%                    'PHI' the 3-D spectra (n^2 x d x G), 'PHI_T' back from
+%                    them, 'GetW' the weights alone, 'e' or 'ef' a function
+%                    of your own on the blocks or spectra (case is ignored).
+%   group_weights    single, one weight per group for g, ef and GetW.
+%   callback_name    the function of e and ef, called per group as
+%                    [est, w, w2, count] = f(stack1, stack2) on n x n x k
+%                    single stacks; an error in it becomes a warning.
+%
+%   estimate_sum ./ weight_sum is the aggregated estimate. group_counts
+%   holds the kept count (g) or the function's scalar (e, ef) per group and
+%   group_weights_used the weight applied (t, w, g, ef); -1 where none.
+%
+%   See also PATCHSEEK.

@@ -1,0 +1,270 @@
+// Reading and checking the positional inputs of stackop.
+#include "stackop_inputs.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <set>
+
+#include "gateway.h"
+#include "scalar_inputs.h"
+
+namespace cofil::group_tools {
+namespace {
+
+using gateway::reject;
+
+bool real_single(const mxArray* a) { return mxIsSingle(a) && !mxIsComplex(a); }
+
+bool has_shape(const mxArray* a, std::int64_t rows, std::int64_t cols) {
+  return real_single(a) && static_cast<std::int64_t>(mxGetM(a)) == rows &&
+         static_cast<std::int64_t>(mxGetN(a)) == cols;
+}
+
+// Element k - 1 of a cell, or null when there is none or it is empty (an
+// unset element of a MATLAB cell is null, of an Octave cell empty).
+const mxArray* cell_element(const mxArray* cell, int k) {
+  if (!mxIsCell(cell) || static_cast<size_t>(k) > mxGetNumberOfElements(cell)) return nullptr;
+  const mxArray* e = mxGetCell(cell, k - 1);
+  return e && !mxIsEmpty(e) ? e : nullptr;
+}
+
+// Taken only when non-empty and single.
+const float* optional_single(const mxArray* a) {
+  return !mxIsEmpty(a) && mxIsSingle(a) ? static_cast<const float*>(mxGetData(a)) : nullptr;
+}
+
+std::vector<mwSize> image_dims(const mxArray* a) {
+  const size_t count = mxGetNumberOfElements(a);
+  if (count != 2 && count != 3) mexErrMsgTxt("Input array should be 2D or 3D");
+  if (!mxIsDouble(a) || mxIsComplex(a)) reject("image_size must be a real double vector.");
+  std::vector<mwSize> dims;
+  double pixels = 1.0;
+  for (size_t i = 0; i < count; ++i) {
+    const double v = std::trunc(mxGetPr(a)[i]);
+    if (!(v >= 1.0 && v <= INT_MAX)) reject("image_size elements must be at least 1.");
+    dims.push_back(static_cast<mwSize>(v));
+    pixels *= v;
+  }
+  // Blocks are addressed with 32-bit byte offsets.
+  if (pixels > INT_MAX / 4) reject("image_size describes too many pixels.");
+  return dims;
+}
+
+bool transforms_groups(GroupMethod m) {
+  return m == GroupMethod::threshold || m == GroupMethod::wiener || m == GroupMethod::kept_count ||
+         m == GroupMethod::phi || m == GroupMethod::phi_transpose ||
+         m == GroupMethod::external_spectrum;
+}
+
+bool uses_thresholds(GroupMethod m) {
+  return m == GroupMethod::threshold || m == GroupMethod::wiener || m == GroupMethod::kept_count;
+}
+
+bool uses_window(GroupMethod m) {
+  return uses_thresholds(m) || m == GroupMethod::external_spectrum;
+}
+
+bool reads_group_weights(GroupMethod m) {
+  return m == GroupMethod::kept_count || m == GroupMethod::external_spectrum ||
+         m == GroupMethod::get_weights;
+}
+
+bool calls_out(GroupMethod m) {
+  return m == GroupMethod::external || m == GroupMethod::external_spectrum;
+}
+
+// Every index before a column's first 0 names a block inside the image.
+std::set<int> checked_group_lengths(const GroupGeometry& geo) {
+  const std::int64_t plane = geo.M * geo.N, pixels = plane * geo.P;
+  std::set<int> lengths;
+  for (int g = 0; g < geo.G; ++g) {
+    const std::int32_t* column = geo.table + static_cast<std::ptrdiff_t>(g) * geo.d;
+    for (int row = 0; row < geo.d && column[row] != 0; ++row) {
+      const std::int64_t index = column[row], q = index - 1, rest = q % plane;
+      if (index < 1 || index > pixels || rest % geo.M > geo.M - geo.n ||
+          rest / geo.M > geo.N - geo.n)
+        reject(
+            "match_table(%d, %d) = %lld must be the 1-based index of the top-left pixel of a "
+            "%d x %d block inside the image.",
+            row + 1, g + 1, static_cast<long long>(index), geo.n, geo.n);
+    }
+    const int k = group_length(geo, g);
+    if (k > 0) lengths.insert(k);
+  }
+  return lengths;
+}
+
+void read_block_matrices(const mxArray* fwd, const mxArray* inv, int n, TransformSet& t) {
+  if (!real_single(fwd) || !real_single(inv))
+    reject("fwd_block_matrix and inv_block_matrix must be real single matrices.");
+  t.nonseparable = static_cast<int>(mxGetN(inv)) != n;
+  const std::int64_t side = t.nonseparable ? static_cast<std::int64_t>(n) * n : n;
+  if (!has_shape(fwd, side, side) || !has_shape(inv, side, side))
+    reject(
+        "fwd_block_matrix and inv_block_matrix must both be %d x %d, or both %lld x %lld for "
+        "the non-separable transform.",
+        n, n, static_cast<long long>(n) * n, static_cast<long long>(n) * n);
+  t.fwd_block = static_cast<const float*>(mxGetData(fwd));
+  t.inv_block = static_cast<const float*>(mxGetData(inv));
+}
+
+void read_group_transforms(const mxArray* fwd, const mxArray* inv, const std::set<int>& lengths,
+                           TransformSet& t) {
+  t.haar = mxGetNumberOfElements(fwd) == 0;
+  t.fwd.assign(t.d, nullptr);
+  t.inv.assign(t.d, nullptr);
+  for (int k : lengths) {
+    if (t.haar) {
+      if (k > 64 || (k & (k - 1)) != 0)
+        reject(
+            "the Haar transform along the group takes 1, 2, 4, ... 64 blocks; match_table has "
+            "a group of %d (set pow2_groups, or give fwd_group_transforms).",
+            k);
+      continue;
+    }
+    const mxArray* f = cell_element(fwd, k);
+    const mxArray* i = cell_element(inv, k);
+    if (!f || !i || !has_shape(f, k, k) || !has_shape(i, k, k))
+      reject(
+          "fwd_group_transforms{%d} and inv_group_transforms{%d} must be real single %d x %d "
+          "matrices (match_table has groups of %d blocks).",
+          k, k, k, k, k);
+    t.fwd[k - 1] = static_cast<const float*>(mxGetData(f));
+    t.inv[k - 1] = static_cast<const float*>(mxGetData(i));
+  }
+}
+
+std::vector<const float*> threshold_elements(const mxArray* cell, int n, int d,
+                                             const std::set<int>& lengths) {
+  const std::int64_t nn = static_cast<std::int64_t>(n) * n;
+  std::vector<const float*> elements(d, nullptr);
+  for (int k = 1; k <= d; ++k) {
+    const mxArray* e = cell_element(cell, k);
+    if (!e) continue;
+    if (!has_shape(e, nn, k))
+      reject("coef_thresholds{%d} must be a real single %lld x %d array.", k,
+             static_cast<long long>(nn), k);
+    elements[k - 1] = static_cast<const float*>(mxGetData(e));
+  }
+  for (int k : lengths) {
+    if (!elements[k - 1])
+      reject("coef_thresholds{%d} must be given: match_table has groups of %d blocks.", k, k);
+  }
+  return elements;
+}
+
+// An array that groups are gathered from: an image of at least M*N*P values,
+// or a stacked column of 3-D spectra.
+void check_gathered(const float* data, bool stacked, const mxArray* a, const GroupGeometry& geo,
+                    const char* name) {
+  if (!data) return;
+  const double needed = stacked ? static_cast<double>(geo.n) * geo.n * geo.d * geo.G
+                                : static_cast<double>(geo.M) * geo.N * geo.P;
+  if (static_cast<double>(mxGetNumberOfElements(a)) < needed)
+    reject("%s must have at least %.0f elements (%s).", name, needed,
+           stacked ? "block_size^2 x rows x columns of match_table" : "the image size");
+}
+
+}  // namespace
+
+StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
+  gateway::require_inputs(nrhs, 15, "stackop");
+  StackopCall call;
+  ProcessorInputs& in = call.core;
+  for (int i = 0; i < 2; ++i) {
+    if (mxIsSingle(prhs[i]) && mxIsComplex(prhs[i]))
+      reject("%s must be real.", i == 0 ? "source" : "second_source");
+  }
+  in.source = optional_single(prhs[0]);
+  in.source_stacked = mxGetN(prhs[0]) < 2;
+  in.second = optional_single(prhs[1]);
+  in.second_stacked = mxGetN(prhs[1]) < 2;
+  call.image_dims = image_dims(prhs[2]);
+
+  const mxArray* table = prhs[3];
+  if (!mxIsInt32(table) || mxIsComplex(table)) reject("match_table must be a real int32 array.");
+  if (mxGetM(table) > INT_MAX || mxGetN(table) > INT_MAX) reject("match_table is too large.");
+  GroupGeometry& geo = in.geometry;
+  geo.M = call.image_dims[0];
+  geo.N = call.image_dims[1];
+  geo.P = call.image_dims.size() == 3 ? call.image_dims[2] : 1;
+  geo.d = static_cast<int>(mxGetM(table));
+  geo.G = static_cast<int>(mxGetN(table));
+  geo.table = static_cast<const std::int32_t*>(mxGetData(table));
+  geo.n = gateway::rounded(prhs[5], "block_size");
+  gateway::require_at_least(geo.n, 1, "block_size");
+  if (geo.n > geo.M || geo.n > geo.N)
+    reject("block_size (%d) must not exceed the image size (%lld x %lld).", geo.n,
+           static_cast<long long>(geo.M), static_cast<long long>(geo.N));
+
+  const mxArray* options = prhs[11];
+  const mxArray* buffers = option_field(options, "Use2DTBuffers");
+  in.use_caches = !buffers || mxIsLogicalScalarTrue(buffers);
+  static_cast<void>(option_field(options, "NumThreads"));  // read, no effect
+  geo.pow2_groups = mxIsLogicalScalarTrue(prhs[12]);
+  const mxArray* type = prhs[13];
+  in.hard = mxIsChar(type) && !mxIsEmpty(type) && mxGetChars(type)[0] == 'h';
+  if (!mxIsChar(prhs[14])) reject("method must be a char array.");
+  char method[25];
+  mxGetString(prhs[14], method, sizeof method);
+  in.method = method_by_name(method);
+  call.unknown_method = in.method == GroupMethod::none;
+
+  const float* weights = nrhs >= 16 ? optional_single(prhs[15]) : nullptr;
+  if (weights && reads_group_weights(in.method)) {
+    if (mxIsComplex(prhs[15]) || mxGetNumberOfElements(prhs[15]) < static_cast<size_t>(geo.G))
+      reject("group_weights must be a real single vector of at least %d elements.", geo.G);
+    in.group_weights = weights;
+  }
+  if (nrhs >= 17 && !mxIsEmpty(prhs[16])) {
+    if (!mxIsChar(prhs[16])) reject("callback_name must be a char array.");
+    call.callback_name = mxArrayToString(prhs[16]);
+  }
+
+  const std::set<int> lengths = checked_group_lengths(geo);
+  const std::int64_t nn = static_cast<std::int64_t>(geo.n) * geo.n;
+  if (!lengths.empty() && nn * *lengths.rbegin() > INT_MAX / 4)
+    reject("block_size^2 times the largest group (%d) is too large.", *lengths.rbegin());
+  const GroupMethod m = in.method;
+  const bool needs_source = m != GroupMethod::get_weights && m != GroupMethod::none;
+  if (needs_source && !lengths.empty()) {
+    const bool want_stacked = m == GroupMethod::phi_transpose;
+    if (!in.source || in.source_stacked != want_stacked)
+      reject(want_stacked ? "source must be a single column of stacked 3-D spectra for PHI_T."
+                          : "source must be a single image (2 or more columns) for this method.");
+    if (in.second && in.second_stacked && (m == GroupMethod::wiener || calls_out(m)))
+      reject("second_source must be a single image (2 or more columns) for this method.");
+    if (m == GroupMethod::wiener && !in.second)
+      reject("second_source must be a single image for method w.");
+  }
+  check_gathered(in.source, in.source_stacked, prhs[0], geo, "source");
+  check_gathered(in.second, in.second_stacked, prhs[1], geo, "second_source");
+
+  TransformSet& t = in.transforms;
+  t.n = geo.n;
+  t.d = geo.d;
+  if (transforms_groups(m) && !lengths.empty()) {
+    read_block_matrices(prhs[6], prhs[7], geo.n, t);
+    if (mxGetNumberOfElements(prhs[8]) != 0 && (!mxIsCell(prhs[8]) || !mxIsCell(prhs[9])))
+      reject(
+          "fwd_group_transforms and inv_group_transforms must be cell arrays (or an empty "
+          "fwd_group_transforms for the Haar transform).");
+    read_group_transforms(prhs[8], prhs[9], lengths, t);
+  }
+  if (uses_thresholds(m)) {
+    if (!lengths.empty() && !mxIsCell(prhs[4]))
+      reject("coef_thresholds must be a cell array of single arrays.");
+    in.threshold_elements = threshold_elements(prhs[4], geo.n, geo.d, lengths);
+  }
+  if (uses_window(m)) {
+    in.window = optional_single(prhs[10]);
+    if (!lengths.empty() && (!in.window || !has_shape(prhs[10], geo.n, geo.n)))
+      reject("kaiser_window must be a real single %d x %d array.", geo.n, geo.n);
+  }
+  if (calls_out(m) && !lengths.empty() && !call.callback_name)
+    reject("callback_name must name the function that method %s calls.", method);
+  return call;
+}
+
+}  // namespace cofil::group_tools
