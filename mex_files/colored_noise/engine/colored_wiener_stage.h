@@ -16,7 +16,8 @@
 namespace cofil {
 
 // The energy seed per ring position and coefficient, a subnormal that must
-// survive. (Windows builds of the original host start at 1e-20 instead.)
+// survive. Windows builds start the energy at a plain 1e-20 instead; these
+// sources build the value of the other hosts.
 constexpr float kColoredWienerSeed = 1e-38f;
 
 struct ColoredWienerSettings {
@@ -123,7 +124,8 @@ class ColoredWienerStage {
 
     const int R = p_.ring_rows;
     const float cut = s_.wiener_cut_factor;
-    float energy = static_cast<float>(R * A * R) * kColoredWienerSeed;
+    // The count in 64 bits: tall images with wide searches pass the int range.
+    float energy = static_cast<float>(static_cast<long long>(R) * A * R) * kColoredWienerSeed;
     for (int i = 0; i < A; ++i) {
       const float s = s_.coeff_sigma[i];
       const float hi = cut * s, lo = (-cut) * s;
