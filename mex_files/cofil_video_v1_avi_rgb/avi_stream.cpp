@@ -59,45 +59,43 @@ uint32_t StreamReader::open(const char* path) {
   if (!file_) return kFileOpen;
   uint64_t file_size = 0;
   if (fseeko(file_, 0, SEEK_END) == 0) file_size = static_cast<uint64_t>(ftello(file_));
-  if (!parse(file_size)) {
-    const bool found_no_stream = stream_index_ < 0;
-    release();
-    return found_no_stream ? kNoStream : kFileRead;
-  }
-  return kOk;
+  const uint32_t result = parse(file_size);
+  if (result != kOk) release();
+  return result;
 }
 
-bool StreamReader::parse(uint64_t file_size) {
+uint32_t StreamReader::parse(uint64_t file_size) {
   uint8_t head[12];
-  if (file_size < 12 || !read_at(file_, 0, head, 12)) return false;
-  if (le32(head) != fourcc("RIFF") || le32(head + 8) != fourcc("AVI ")) return false;
+  if (file_size < 12 || !read_at(file_, 0, head, 12)) return kFileRead;
+  if (le32(head) != fourcc("RIFF") || le32(head + 8) != fourcc("AVI ")) return kFileRead;
   // A file cut short keeps its declared size; what is there is still read.
   uint64_t riff_end = 8 + static_cast<uint64_t>(le32(head + 4));
   if (riff_end > file_size) riff_end = file_size;
   bool have_header = false;
   for (uint64_t at = 12; at + 8 <= riff_end;) {
     uint8_t chunk[12];
-    if (!read_at(file_, at, chunk, 8)) return false;
+    if (!read_at(file_, at, chunk, 8)) return kFileRead;
     const uint32_t id = le32(chunk), size = le32(chunk + 4);
     const uint64_t data = at + 8, end = data + size;
     uint32_t list_type = 0;
     if (id == fourcc("LIST")) {
-      if (size < 4 || data + 4 > riff_end || !read_at(file_, data, chunk + 8, 4)) return false;
+      if (size < 4 || data + 4 > riff_end || !read_at(file_, data, chunk + 8, 4)) return kFileRead;
       list_type = le32(chunk + 8);
     }
     if (list_type == fourcc("movi")) {
-      if (!have_header) return false;
+      if (!have_header) return kFileRead;
       collect_frames(data + 4, end < riff_end ? end : riff_end, 0);
       break;  // frames follow nothing else the stages need
     }
-    if (end > riff_end) return false;
+    if (end > riff_end) return kFileRead;
     if (list_type == fourcc("hdrl")) {
-      if (!parse_hdrl(data + 4, end)) return false;
+      if (!parse_hdrl(data + 4, end)) return kFileRead;
       have_header = true;
     }
     at = data + padded(size);
   }
-  return have_header && stream_index_ >= 0;
+  if (!have_header) return kFileRead;
+  return stream_index_ >= 0 ? kOk : kNoStream;
 }
 
 bool StreamReader::parse_hdrl(uint64_t begin, uint64_t end) {
@@ -280,11 +278,22 @@ uint32_t FileWriter::set_format(const void* format, int32_t size) {
 
 uint32_t FileWriter::write(int32_t frame, const void* data, int32_t size, uint32_t flags) {
   if (!file_ || !header_written_ || size < 0 || (size && !data)) return kBadState;
-  if (frame != static_cast<int32_t>(index_.size())) return kBadFrame;
-  const uint64_t chunk_end = end_ + 8 + padded(static_cast<uint32_t>(size));
-  if (chunk_end + 16 * (index_.size() + 1) + 8 > 0xFFFFFFF0u) return kFileWrite;
+  if (frame < static_cast<int32_t>(index_.size())) return kBadFrame;
+  const uint64_t gap = static_cast<uint64_t>(frame) - index_.size();
+  const uint64_t chunk_end = end_ + 8 * (gap + 1) + padded(static_cast<uint32_t>(size));
+  if (chunk_end + 16 * (index_.size() + gap + 1) + 8 > 0xFFFFFFF0u) return kFileWrite;
   uint8_t head[8];
   put32(head, fourcc("00db"));
+  // Frames that could not be written stay in the stream as empty (dropped) frames.
+  put32(head + 4, 0);
+  while (static_cast<int32_t>(index_.size()) < frame) {
+    const uint64_t at = end_;
+    if (!put(head, 8)) {
+      end_ = at;
+      return kFileWrite;
+    }
+    index_.push_back({0, static_cast<uint32_t>(at - movi_begin_), 0});
+  }
   put32(head + 4, static_cast<uint32_t>(size));
   const uint64_t at = end_;
   const uint8_t pad = 0;

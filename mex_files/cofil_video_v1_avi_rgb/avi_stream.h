@@ -58,6 +58,12 @@ class StreamReader {
   int32_t start() const { return static_cast<int32_t>(info_.start); }
   int32_t length() const { return static_cast<int32_t>(info_.length); }
   int32_t frames_present() const { return static_cast<int32_t>(frames_.size()); }
+  // Byte count of a frame present in the file, -1 for any other number.
+  int32_t frame_bytes(int32_t frame) const {
+    return frame >= 0 && static_cast<size_t>(frame) < frames_.size()
+               ? static_cast<int32_t>(frames_[static_cast<size_t>(frame)].size)
+               : -1;
+  }
   // Frame `frame` (0-based) into `buffer` of `size` bytes; a shorter frame fills its own bytes.
   uint32_t read(int32_t frame, void* buffer, int32_t size);
   void release();
@@ -68,7 +74,7 @@ class StreamReader {
     uint64_t offset;
     uint32_t size;
   };
-  bool parse(uint64_t file_size);
+  uint32_t parse(uint64_t file_size);
   bool parse_hdrl(uint64_t begin, uint64_t end);
   bool parse_strl(uint64_t begin, uint64_t end);
   void collect_frames(uint64_t begin, uint64_t end, int depth);
@@ -93,7 +99,7 @@ class FileWriter {
   uint32_t open(const char* path);
   uint32_t create_stream(const StreamInfo& info);
   uint32_t set_format(const void* format, int32_t size);
-  // Frames are appended in order: `frame` must be the number of frames written so far.
+  // Frames are appended in order; numbers skipped after a failed write become empty frames.
   uint32_t write(int32_t frame, const void* data, int32_t size, uint32_t flags);
   // Completes the file and closes it; returns whether everything reached the file.
   bool release();

@@ -1,0 +1,90 @@
+// Helpers of the video-file tests: temporary paths, synthetic frames and AVI files written
+// with the project's writer, and a printer that collects the stages' messages.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "avi_stream.h"
+
+namespace cofil::avi_test {
+
+inline std::string temp_path(const std::string& name) {
+  return "/tmp/cofil_avi_test_" + std::to_string(getpid()) + "_" + name;
+}
+
+inline bool file_exists(const std::string& path) { return std::ifstream(path).good(); }
+
+inline std::vector<uint8_t> file_bytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+inline void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// A 40-byte bitmap header of W x H frames with the given bit count and row padding.
+inline std::vector<uint8_t> bitmap_format(int W, int H, int bits = 24) {
+  std::vector<uint8_t> f(40, 0);
+  const auto put = [&f](int at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) f[static_cast<size_t>(at + i)] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  const int stride = (W * bits / 8 + 3) / 4 * 4;
+  put(0, 40, 4);
+  put(4, static_cast<uint32_t>(W), 4);
+  put(8, static_cast<uint32_t>(H), 4);
+  put(12, 1, 2);
+  put(14, static_cast<uint32_t>(bits), 2);
+  put(20, static_cast<uint32_t>(stride * (H < 0 ? -H : H)), 4);
+  return f;
+}
+
+inline avi::StreamInfo video_info() {
+  avi::StreamInfo info;
+  info.fcc_type = 0x73646976;  // 'vids'
+  info.scale = 1;
+  info.rate = 10;
+  return info;
+}
+
+// A file of the given frames (each the full padded frame bytes).
+inline void write_avi(const std::string& path, const std::vector<uint8_t>& format,
+                      const std::vector<std::vector<uint8_t>>& frames) {
+  avi::FileWriter w;
+  w.open(path.c_str());
+  w.create_stream(video_info());
+  w.set_format(format.data(), static_cast<int32_t>(format.size()));
+  for (size_t i = 0; i < frames.size(); ++i)
+    w.write(static_cast<int32_t>(i), frames[i].data(), static_cast<int32_t>(frames[i].size()),
+            avi::kKeyFrame);
+  w.release();
+}
+
+// Reproducible pseudo-random bytes.
+class Lcg {
+ public:
+  explicit Lcg(uint32_t seed) : s_(seed) {}
+  uint32_t next() {
+    s_ = s_ * 1664525u + 1013904223u;
+    return s_ >> 8;
+  }
+
+ private:
+  uint32_t s_;
+};
+
+struct Messages {
+  std::string text;
+  void operator()(const std::string& s) { text += s; }
+};
+
+}  // namespace cofil::avi_test

@@ -1,0 +1,305 @@
+// Both video-file stages from file to file: denoising on a small noisy video, and every
+// printed message for files that are missing, refused, cut short or cannot be written.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+
+#include "avi_test_support.h"
+#include "thr_video_file.h"
+#include "wiener_video_file.h"
+
+namespace cofil::avi_video {
+namespace {
+
+using avi_test::file_exists;
+using avi_test::temp_path;
+
+const std::string kThrPath = "mex_files/cofil_video_v1_avi_rgb/cofil_thr_video_c_inline";
+const std::string kWienerPath = "mex_files/cofil_video_v1_avi_rgb/cofil_wiener_video_c_inline";
+const std::string kNot24 =
+    "Oops! Due to a fault in Matlab v.7.0 (or earlier) with opening 8-bit videos,\n"
+    "the only allowed input is 24-bit RGB videos where R=G=B.\n";
+
+struct Video {
+  int W, H;
+  std::vector<std::vector<uint8_t>> frames;  // padded rows
+};
+
+// A smooth picture drifting one pixel per frame, and the same with noise of deviation sigma.
+Video smooth_video(int W, int H, int T, double sigma, uint32_t seed) {
+  Video v{W, H, {}};
+  const int stride = (3 * W + 3) / 4 * 4;
+  avi_test::Lcg rng(seed);
+  for (int t = 0; t < T; ++t) {
+    std::vector<uint8_t> f(static_cast<size_t>(stride * H), 0);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        for (int c = 0; c < 3; ++c) {
+          const double clean = 128 + 60 * std::sin((x + t) * 0.3 + c) * std::cos(y * 0.25);
+          double noise = 0;
+          for (int k = 0; k < 12; ++k) noise += (rng.next() & 0xFFFF) / 65536.0;
+          const double value = clean + sigma * (noise - 6.0);
+          f[static_cast<size_t>(y * stride + 3 * x + c)] =
+              static_cast<uint8_t>(std::lround(std::min(255.0, std::max(0.0, value))));
+        }
+    v.frames.push_back(f);
+  }
+  return v;
+}
+
+void write_video(const std::string& path, const Video& v) {
+  avi_test::write_avi(path, avi_test::bitmap_format(v.W, v.H), v.frames);
+}
+
+std::vector<std::vector<uint8_t>> read_video(const std::string& path) {
+  avi::StreamReader r;
+  std::vector<std::vector<uint8_t>> frames;
+  if (r.open(path.c_str()) != avi::kOk) return frames;
+  for (int f = 0; f < r.frames_present(); ++f) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(r.frame_bytes(f)));
+    if (r.read(f, bytes.data(), static_cast<int32_t>(bytes.size())) != avi::kOk) break;
+    frames.push_back(bytes);
+  }
+  return frames;
+}
+
+double psnr(const Video& clean, const std::vector<std::vector<uint8_t>>& frames) {
+  double se = 0;
+  size_t n = 0;
+  const int stride = (3 * clean.W + 3) / 4 * 4;
+  for (size_t t = 0; t < clean.frames.size(); ++t)
+    for (int y = 0; y < clean.H; ++y)
+      for (int i = 0; i < 3 * clean.W; ++i, ++n) {
+        const double d = clean.frames[t][static_cast<size_t>(y * stride + i)] -
+                         frames[t][static_cast<size_t>(y * stride + i)];
+        se += d * d;
+      }
+  return 10 * std::log10(255.0 * 255.0 / (se / static_cast<double>(n)));
+}
+
+struct StageSetup {
+  std::vector<float> D, weights;
+  std::vector<double> window;
+  std::vector<int32_t> table;
+  explicit StageSetup(int N1)
+      : D(static_cast<size_t>(N1 * N1)), weights(D.size(), 1.0f), window(D.size(), 1.0) {
+    for (int k = 0; k < N1; ++k)
+      for (int x = 0; x < N1; ++x)
+        D[static_cast<size_t>(k + N1 * x)] =
+            static_cast<float>((k == 0 ? std::sqrt(1.0 / N1) : std::sqrt(2.0 / N1)) *
+                               std::cos((2 * x + 1) * k * M_PI / (2 * N1)));
+    for (int i = 0; i < 65536; ++i)
+      table.push_back(std::min(255, static_cast<int>(i / 65536.0 * 255 + 0.5)));
+  }
+};
+
+ThrVideoInputs thr_inputs(const StageSetup& s, const std::string& in, const std::string& out,
+                          int N1, double sigma) {
+  ThrVideoInputs p;
+  p.noisy_path = in;
+  p.output_path = out;
+  p.instance = N1 == 8 ? ThrInstance::DctFixed8 : ThrInstance::General;
+  p.step = 2;
+  p.block_size = N1;
+  p.max_group_size = 16;
+  p.threshold_factor = 2.7f;
+  p.match_threshold = 0.5f;
+  p.search_radius = 4;
+  p.sigma = static_cast<float>(sigma / 255);
+  p.sparse_count_threshold = 0;
+  p.fwd_block_transform = s.D.data();
+  p.inv_block_transform = s.D.data();
+  p.coeff_weights = s.weights.data();
+  p.static_threshold = 0.01f;
+  p.kaiser_window = s.window.data();
+  p.predict_radius = 2;
+  p.temporal_window = 3;
+  p.best_per_frame = 2;
+  return p;
+}
+
+WienerVideoInputs wiener_inputs(const StageSetup& s, const std::string& in,
+                                const std::string& basic, const std::string& out, int N1,
+                                double sigma) {
+  WienerVideoInputs p;
+  p.noisy_path = in;
+  p.basic_path = basic;
+  p.output_path = out;
+  p.instance = N1 == 7 ? WienerInstance::Fixed7 : WienerInstance::General;
+  p.step = 2;
+  p.block_size = N1;
+  p.max_group_size = 16;
+  p.match_threshold = 0.2f;
+  p.search_radius = 4;
+  p.sigma = static_cast<float>(sigma / 255);
+  p.fwd_block_transform = s.D.data();
+  p.inv_block_transform = s.D.data();
+  p.static_threshold = 0.01f;
+  p.kaiser_window = s.window.data();
+  p.predict_radius = 2;
+  p.temporal_window = 3;
+  p.best_per_frame = 2;
+  p.output_lookup_table = s.table.data();
+  return p;
+}
+
+TEST(VideoFileStages, BothStagesReduceNoise) {
+  // Width 13: rows of 39 bytes padded to 40.
+  const Video clean = smooth_video(13, 12, 5, 0, 1), noisy = smooth_video(13, 12, 5, 20, 1);
+  const std::string in = temp_path("noisy.avi"), basic = temp_path("basic.avi"),
+                    out = temp_path("final.avi");
+  write_video(in, noisy);
+  for (int N1 : {8, 7}) {
+    const StageSetup s(N1);
+    avi_test::Messages said;
+    run_thr_video_file(thr_inputs(s, in, basic, N1, 20), std::ref(said));
+    run_wiener_video_file(wiener_inputs(s, in, basic, out, N1, 20), std::ref(said));
+    EXPECT_EQ(said.text, "");
+    const auto b = read_video(basic), f = read_video(out);
+    ASSERT_EQ(b.size(), 5u);
+    ASSERT_EQ(f.size(), 5u);
+    const double p0 = psnr(clean, noisy.frames), p1 = psnr(clean, b), p2 = psnr(clean, f);
+    EXPECT_GT(p1, p0 + 3) << N1;
+    EXPECT_GT(p2, p1) << N1;
+    // Row padding is written as zeros.
+    for (int y = 0; y < 12; ++y) EXPECT_EQ(f[0][static_cast<size_t>(40 * y + 39)], 0);
+  }
+  for (const auto& p : {in, basic, out}) std::remove(p.c_str());
+}
+
+std::string thr_messages(const std::string& in, const std::string& out) {
+  const StageSetup s(8);
+  avi_test::Messages said;
+  run_thr_video_file(thr_inputs(s, in, out, 8, 10), std::ref(said));
+  return said.text;
+}
+
+TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
+  const Video v = smooth_video(12, 10, 6, 5, 2);
+  const std::string in = temp_path("in.avi"), out = temp_path("out.avi");
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> format;
+    int frames;    // frames in the file
+    int declared;  // frames its header counts (0: as many as there are)
+    std::string expected;
+    int written;  // frames in the output, -1: no output file
+  };
+  std::vector<uint8_t> compressed = avi_test::bitmap_format(12, 10);
+  compressed[16] = 'M';
+  const Case cases[] = {
+      {"8-bit palette", avi_test::bitmap_format(12, 10, 8), 6, 0, kNot24, -1},
+      {"32-bit", avi_test::bitmap_format(12, 10, 32), 6, 0, kNot24, -1},
+      {"compressed", compressed, 6, 0, kNot24, -1},
+      {"shorter than the window", avi_test::bitmap_format(12, 10), 2, 0,
+       "The video has 2 frames, fewer than temporal_window (3)!\n", -1},
+      {"cut during the fill", avi_test::bitmap_format(12, 10), 1, 3,
+       "Error loading frame 1, line 354 (hr = 8004406f)\n", 0},
+      {"cut while sliding", avi_test::bitmap_format(12, 10), 4, 6,
+       "Error loading frame 4, line 432 (hr = 8004406f)\n", 2},
+  };
+  for (const Case& c : cases) {
+    std::remove(out.c_str());
+    {
+      avi::FileWriter w;
+      w.open(in.c_str());
+      avi::StreamInfo info = avi_test::video_info();
+      w.create_stream(info);
+      w.set_format(c.format.data(), static_cast<int32_t>(c.format.size()));
+      for (int f = 0; f < c.frames; ++f)
+        w.write(f, v.frames[static_cast<size_t>(f)].data(),
+                static_cast<int32_t>(v.frames[0].size()), avi::kKeyFrame);
+      w.release();
+    }
+    if (c.declared) {  // patch the header's frame count, as in a file cut short
+      std::vector<uint8_t> bytes = avi_test::file_bytes(in);
+      bytes[108 + 32] = static_cast<uint8_t>(c.declared);
+      avi_test::write_bytes(in, bytes);
+    }
+    EXPECT_EQ(thr_messages(in, out), c.expected) << c.name;
+    if (c.written < 0) {
+      EXPECT_FALSE(file_exists(out)) << c.name;
+    } else {
+      EXPECT_EQ(read_video(out).size(), static_cast<size_t>(c.written)) << c.name;
+    }
+  }
+  EXPECT_EQ(thr_messages(temp_path("missing.avi"), out), "Unable to read the noisy AVI stream!\n");
+  write_video(in, v);
+  EXPECT_EQ(thr_messages(in, "/nonexistent-dir/out.avi"),
+            "Error in " + kThrPath + " at line 70 (hr = 80044067)\n");
+  for (const auto& p : {in, out}) std::remove(p.c_str());
+}
+
+TEST(VideoFileStages, SecondStageMessagesForFilesItCannotUse) {
+  const StageSetup s(8);
+  const std::string in = temp_path("w_in.avi"), basic = temp_path("w_basic.avi"),
+                    out = temp_path("w_out.avi"), other = temp_path("w_other.avi"),
+                    missing = temp_path("w_missing.avi");
+  write_video(in, smooth_video(12, 10, 4, 5, 3));
+  write_video(other, smooth_video(16, 10, 4, 5, 3));
+  const auto run = [&](const std::string& a, const std::string& b) {
+    std::remove(out.c_str());
+    avi_test::Messages said;
+    run_wiener_video_file(wiener_inputs(s, a, b, out, 8, 10), std::ref(said));
+    return said.text;
+  };
+  EXPECT_EQ(run(missing, missing), "Unable to read the noisy AVI stream!\n");
+  EXPECT_EQ(run(in, missing), "Unable to read the basic estimate's AVI stream!\n");
+  EXPECT_FALSE(file_exists(out));
+  EXPECT_EQ(run(in, other), "The basic estimate's AVI stream does not match the noisy one!\n");
+  EXPECT_FALSE(file_exists(out));
+  // A basic estimate with fewer frames fails at its own read, while the window slides.
+  write_video(basic, smooth_video(12, 10, 3, 5, 3));
+  EXPECT_EQ(run(in, basic), "Error loading frame 3, line 447 (hr = 8004406f)\n");
+  for (const auto& p : {in, basic, out, other}) std::remove(p.c_str());
+}
+
+// Runs `body` in a child process whose files may not grow past `limit` bytes; returns what it
+// printed.
+template <class Body>
+std::string with_file_size_limit(rlim_t limit, Body body) {
+  const std::string log = temp_path("child.log");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a refused write fails instead of ending the process
+    const rlimit r{limit, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &r);
+    const std::string text = body();
+    if (std::FILE* f = std::fopen(log.c_str(), "wb")) {
+      std::fputs(text.c_str(), f);
+      std::fclose(f);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const std::vector<uint8_t> bytes = avi_test::file_bytes(log);
+  std::remove(log.c_str());
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(VideoFileStages, FailedWritesAreReportedAndTheRestStillWritten) {
+  const Video v = smooth_video(8, 8, 6, 5, 4);
+  const std::string in = temp_path("wf_in.avi"), out = temp_path("wf_out.avi");
+  write_video(in, v);
+  // Header (224 bytes) and two frames of 8 + 192 bytes fit; frame 2 and after do not.
+  const std::string said =
+      with_file_size_limit(224 + 2 * 200 + 100, [&] { return thr_messages(in, out); });
+  std::string expected;
+  for (int f = 2; f < 6; ++f)
+    expected += "Error, can't write output frame " + std::to_string(f) + ", error in " + kThrPath +
+                " at line " + (f == 2 ? "662" : "702") + " (hr = 8004406e)\n";
+  EXPECT_EQ(said, expected);
+  // Frames 0 and 1, then the three that failed as empty (dropped) frames.
+  const auto frames = read_video(out);
+  ASSERT_EQ(frames.size(), 5u);
+  for (size_t f = 0; f < 5; ++f) EXPECT_EQ(frames[f].size(), f < 2 ? 192u : 0u) << f;
+  for (const auto& p : {in, out}) std::remove(p.c_str());
+}
+
+}  // namespace
+}  // namespace cofil::avi_video
