@@ -1,0 +1,99 @@
+% Every bad call of patchseek and stackop stops before any work with an
+% error that names the input (or the exact message of the module), and the
+% host keeps working afterwards.
+function test_group_tools_errors()
+  I = single(cofil_test_image(12, 10));
+  S = struct();
+  seek = {I, int32([1 14]), 3, 2, 0, 4, 1e9, 0, S};
+  table = patchseek(seek{:});
+  base = group_args(I, table, 3, 't', 0.1);
+  base{8} = base{7}';
+  bad = 'cofil:badInput';
+  with = @cofil_with;
+  odd = table;
+  odd(4, :) = 0;  % groups of 3 blocks
+  short = table(:, 1);
+  short(2) = 12;  % top-left pixel in the last row: the block leaves the image
+  wiener = with(base, 15, 'w');
+  callout = with(base, 15, 'e');
+
+  calls = {
+    % module, inputs, exact message or {identifier, text in the message}
+    'patchseek', seek(1:8), {bad, '9 inputs'}
+    'patchseek', with(seek, 1, double(I)), {bad, 'image'}
+    'patchseek', with(seek, 1, complex(I, I)), {bad, 'image'}
+    'patchseek', with(seek, 1, single(rand(4, 4, 2, 2))), 'Input array should be 2D or 3D'
+    'patchseek', with(seek, 2, [1 14]), {bad, 'ref_indices'}
+    'patchseek', with(seek, 2, int32([1 0])), {bad, 'ref_indices'}
+    'patchseek', with(seek, 2, int32(121)), {bad, 'ref_indices'}
+    'patchseek', with(seek, 3, 0), {bad, 'block_size'}
+    'patchseek', with(seek, 3, NaN), {bad, 'block_size'}
+    'patchseek', with(seek, 3, []), {bad, 'block_size'}
+    'patchseek', with(seek, 3, single(3)), {bad, 'block_size'}
+    'patchseek', with(seek, 4, Inf), {bad, 'search_radius'}
+    'patchseek', with(seek, 5, 3e10), {bad, 'slice_radius'}
+    'patchseek', with(seek, 6, 0.5), {bad, 'max_group_size'}
+    'patchseek', with(seek, 7, int8(1)), {bad, 'match_threshold'}
+    'stackop', base(1:14), {bad, '15 inputs'}
+    'stackop', with(base, 3, 12), 'Input array should be 2D or 3D'
+    'stackop', with(base, 3, [12 10 1 1]), 'Input array should be 2D or 3D'
+    'stackop', with(base, 3, int32([12 10])), {bad, 'image_size'}
+    'stackop', with(base, 3, [12 0]), {bad, 'image_size'}
+    'stackop', with(base, 4, double(table)), {bad, 'match_table'}
+    'stackop', with(base, 4, int32(121)), {bad, 'match_table'}
+    'stackop', with(base, 4, short), {bad, 'match_table'}
+    'stackop', with(base, 4, int32(-3)), {bad, 'match_table'}
+    'stackop', with(base, 6, 0), {bad, 'block_size'}
+    'stackop', with(base, 6, 11), {bad, 'block_size'}
+    'stackop', with(base, 7, double(base{7})), {bad, 'fwd_block_matrix'}
+    'stackop', with(base, 7, base{7}(1:2, :)), {bad, 'fwd_block_matrix'}
+    'stackop', with(base, 8, single(eye(9))), {bad, 'fwd_block_matrix'}
+    'stackop', with(base, 9, single(1)), {bad, 'fwd_group_transforms'}
+    'stackop', with(base, 9, {single(1)}, 10, {single(1)}), {bad, 'fwd_group_transforms{4}'}
+    'stackop', with(base, 9, {1, 1, 1, single(eye(3))}, 10, {1, 1, 1, single(eye(3))}), ...
+      {bad, 'fwd_group_transforms{4}'}
+    'stackop', with(base, 4, odd, 13, false), {bad, 'pow2_groups'}
+    'stackop', with(base, 5, single(1)), {bad, 'coef_thresholds'}
+    'stackop', with(base, 5, base{5}(1:3)), {bad, 'coef_thresholds{4}'}
+    'stackop', with(base, 5, with(base{5}, 2, single(ones(9, 3)))), {bad, 'coef_thresholds{2}'}
+    'stackop', with(base, 11, []), {bad, 'kaiser_window'}
+    'stackop', with(base, 11, ones(3)), {bad, 'kaiser_window'}
+    'stackop', with(base, 11, ones(4, 'single')), {bad, 'kaiser_window'}
+    'stackop', with(base, 1, []), {bad, 'source'}
+    'stackop', with(base, 1, I(:)), {bad, 'source'}
+    'stackop', with(base, 1, complex(I, I)), {bad, 'source'}
+    'stackop', with(base, 1, I(1:6, :)), {bad, 'source'}
+    'stackop', with(base, 15, 'PHI_T'), {bad, 'source'}
+    'stackop', with(base, 15, 'PHI_T', 1, single(ones(9 * 4, 1))), {bad, 'source'}
+    'stackop', wiener, {bad, 'second_source'}
+    'stackop', with(wiener, 2, I(:)), {bad, 'second_source'}
+    'stackop', with(base, 15, 'GetW', 2, single(ones(3))), {bad, 'second_source'}
+    'stackop', with(base, 15, 7), {bad, 'method'}
+    'stackop', [with(base, 15, 'g'), {single(1)}], {bad, 'group_weights'}
+    'stackop', callout, {bad, 'callback_name'}
+    'stackop', [callout, {[], 12}], {bad, 'callback_name'}
+  };
+  for i = 1:rows(calls)
+    [name, inputs, expected] = calls{i, :};
+    try
+      feval(name, inputs{:});
+      error('test:noError', 'call %d of %s raised no error', i, name);
+    catch err
+      if ischar(expected)
+        % The host puts the module's name in front of its own messages.
+        ok = strcmp(err.message, expected) || strcmp(err.message, [name ': ' expected]);
+      else
+        ok = strcmp(err.identifier, expected{1}) && ~isempty(strfind(err.message, expected{2}));
+      end
+      if ~ok
+        error('test:wrongError', 'call %d of %s: got %s "%s"', i, name, err.identifier, ...
+              err.message);
+      end
+    end
+    % The host survives and the modules still work.
+    assert(isequal(patchseek(seek{:}), table));
+  end
+  % Unread inputs are not checked: "GetW" needs no source, no transforms.
+  E = stackop([], [], size(I), table, [], 3, [], [], 5, [], [], 1, true, '', 'GetW');
+  assert(any(E(:) > 0));
+end
