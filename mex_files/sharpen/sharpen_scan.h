@@ -2,8 +2,8 @@
 // write and band-top cursors, the reference lattice with the adaptive column
 // step, optional skipping of blocks already grouped, the full and predictive
 // searches into the best list and the group-size rule. It differs from the
-// still-image walk in three points: the predictive windows move by the column
-// step in force, only one seam of the ring clips a window, and the skipping.
+// still-image walk in two points: the predictive windows move by the column
+// step in force (the adaptive one), and the skipping.
 #pragma once
 
 #include <algorithm>
@@ -42,9 +42,9 @@ void sharpen_walk(const WalkParams& p, Stage& stage) {
   std::vector<uint8_t> grouped(positions, 0);
   std::vector<uint8_t> visited(h > 1 ? positions : 0, 0);
   // Each position enters the candidate list at most once per search.
-  const long long window = 2LL * std::max(g, 0) + 1;
-  const size_t cand_cap = static_cast<size_t>(
-      std::min<long long>(static_cast<long long>(N2) * window * window, positions));
+  const double window = 2.0 * std::max(g, 0) + 1.0;
+  const double wanted = static_cast<double>(N2) * window * window;
+  const size_t cand_cap = wanted < positions ? static_cast<size_t>(wanted) : positions;
   std::vector<int> candidates(h > 1 ? cand_cap : 0);
   LaneBuffers lanes(r);
   int members[64];
@@ -104,12 +104,13 @@ void sharpen_walk(const WalkParams& p, Stage& stage) {
           const long long centre = static_cast<long long>(c) + column_step;
           const int y0 = static_cast<int>(std::max<long long>(centre - g, 0));
           const int y1 = static_cast<int>(std::min<long long>(centre + g, W - 1));
-          int a = std::max(s - g, 0), b = std::min(s + g + 1, Ns);
-          // Rows not computed yet, or else rows already replaced, end the window.
-          if (1 <= write_slot - s && write_slot - s <= g)
-            b = write_slot;
-          else if (0 <= s - band_top && s - band_top < g)
-            a = band_top;
+          int a = static_cast<int>(std::max<long long>(static_cast<long long>(s) - g, 0));
+          int b = static_cast<int>(std::min<long long>(static_cast<long long>(s) + g + 1, Ns));
+          // Rows not computed yet end the window, and so do rows already
+          // replaced: near the bottom both seams can cut one window, and a
+          // slot past either holds a row outside the band.
+          if (1 <= write_slot - s && write_slot - s <= g) b = write_slot;
+          if (0 <= s - band_top && s - band_top < g) a = band_top;
           for (int y = y0; y <= y1; ++y) {
             for (int slot = a; slot < b; ++slot) {
               const int pos = slot * W + y;

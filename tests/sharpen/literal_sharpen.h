@@ -391,10 +391,9 @@ inline std::vector<float> run(const SharpenParams& P, SharpenVariant variant) {
           for (int m = 0; m < prev_K; ++m) {
             const int q = best_pos[N2 - 1 - m], s = q / W, c = q % W;
             int start = std::max(s - g, 0), end = std::min(s + g + 1, Ns);
-            if (1 <= write_slot - s && write_slot - s <= g)
-              end = write_slot;
-            else if (0 <= s - band_top && s - band_top < g)
-              start = band_top;
+            // Both seams cut the window (a slot past either is outside the band).
+            if (1 <= write_slot - s && write_slot - s <= g) end = write_slot;
+            if (0 <= s - band_top && s - band_top < g) start = band_top;
             for (int y = std::max(c + column_step - g, 0);
                  y <= std::min(c + column_step + g, W - 1); ++y)
               for (int sl = start; sl < end; ++sl) {

@@ -1,8 +1,8 @@
 function test_cofil_sharpen_variants()
 %TEST_COFIL_SHARPEN_VARIANTS  Choices the module makes from its inputs, seen
 %   from the host: either zero prefilter factor, a NaN one, the two-level
-%   fingerprint that never reads the inverse, the optional skipping input,
-%   group cells, and block size 7.
+%   fingerprint that never reads the inverse, groups of one block, the
+%   optional skipping input, group cells, and block size 7.
   sigma = 25 / 255;
   clean = cofil_test_image(64, 64);
   noisy = cofil_add_noise(clean, sigma, 3);
@@ -16,6 +16,13 @@ function test_cofil_sharpen_variants()
   assert(isequal(run(with(base, 5, -0){:}), reference));
   by_means = run(with(base, 5, NaN){:});
   assert(~isequal(by_means, reference) && all(isfinite(by_means(:))));
+
+  % Groups of the reference alone: no match accepted, a list of one, or a NaN
+  % threshold (which accepts nothing either).
+  alone = run(with(base, 7, -1){:});
+  assert(isequal(run(with(base, 4, 1){:}), alone));
+  assert(isequal(run(with(base, 7, NaN){:}), alone));
+  assert(~isequal(alone, reference));
 
   % The two-level matrix selects the fixed two-level passes, which never read
   % the inverse matrix.

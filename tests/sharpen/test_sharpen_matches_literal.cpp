@@ -3,7 +3,7 @@
 // to 3, groups up to 70, steps from 0, predictive windows and periods, skipping
 // on and off, exponents below, at and above 1, caller's group matrices,
 // prefilter lists with negative factors, dark images (groups that are not
-// sharpened) and images of few grey levels (ties in the best list).
+// sharpened), images of few grey levels (ties in the best list) and NaN pixels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,8 +58,9 @@ struct Case {
   SharpenParams p{};
 };
 
-// Quantised levels, a smooth image with noise, or a dark image whose groups
-// mostly have a DC level of at most 0.
+// Quantised levels, a smooth image with noise, a dark image whose groups
+// mostly have a DC level of at most 0, or quantised levels with one NaN pixel
+// (thresholds treat NaN differently with and without group matrices).
 std::vector<double> make_image(Random& rnd, int M, int N, int style) {
   std::vector<double> im(M * N);
   const int levels = rnd.between(2, 5);
@@ -74,6 +75,7 @@ std::vector<double> make_image(Random& rnd, int M, int N, int style) {
         v = 0.3 * (rnd.uniform() - 0.7);
       im[i + j * M] = v;
     }
+  if (style == 3) im[rnd.between(0, M * N - 1)] = std::nan("");
   return im;
 }
 
@@ -131,7 +133,7 @@ Case random_case(Random& rnd, SharpenVariant v) {
   p.sharpen_exponent = exponents[rnd.between(0, 4)];
   p.skip_grouped = rnd.between(0, 1) == 1;
 
-  c.image = make_image(rnd, p.M, p.N, rnd.between(0, 2));
+  c.image = make_image(rnd, p.M, p.N, rnd.between(0, 3));
   const int S = n * n;
   if (sh.tx == literal_sharpen::Shape::MATRIX) {
     c.T = dct_matrix(n);

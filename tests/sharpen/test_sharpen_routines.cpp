@@ -2,7 +2,8 @@
 // routines give the general routines' bits at block size 8, the fixed
 // biorthogonal passes agree with the caller's-matrix path fed the same
 // transform, a negative prefilter forms the full-spectrum groups, and a 1 x 1
-// group matrix of 1 is the Haar path for single-block groups.
+// group matrix of 1 is the Haar path for single-block groups, and predictive
+// windows near the bottom stay within the ring's band.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -241,6 +242,25 @@ TEST(SharpenRoutines, UnitGroupMatrixIsTheHaarPathForSingleBlocks) {
     c.cells[0] = {1.0f};
     c.tables[0] = c.cells[0].data();
     EXPECT_TRUE(same_bits(c.run(cofil_thr_sharpen_var_any1D), haar)) << "n " << n;
+  }
+}
+
+// Near the bottom the write slot stays while the band top wraps past it, and
+// one predictive window can reach across both seams. Slots beyond the band top
+// hold rows that left the band; grouping them would put their blocks rows
+// outside the image (caught by the sanitized build) or at the wrong place.
+TEST(SharpenRoutines, PredictiveWindowsStayInTheBand) {
+  for (int M : {6, 7, 9}) {
+    Call c(1, M, 8);
+    c.p.search_radius = 3;
+    c.p.predict_radius = 3;
+    c.p.full_search_period = 4;
+    c.p.step = 1;
+    c.p.max_group_size = 15;
+    c.p.match_threshold = 1e9f;  // every candidate is accepted
+    c.p.sparse_count_threshold = 0;
+    const std::vector<float> est = c.run(cofil_thr_sharpen_var);
+    for (float v : est) ASSERT_TRUE(v >= 0.0f && v <= 1.0f) << "M " << M;
   }
 }
 
