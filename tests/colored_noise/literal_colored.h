@@ -325,13 +325,13 @@ struct Threshold : Stage {
     }
     const int next = ((float)c.sct <= vs || vs != vs) ? c.step : n - 1;
     g_inv(c, dc, gm.data(), K);
-    std::vector<float> spec(K * A, 0.0f), blocks(K * A), out(K);
+    std::vector<float> filtered(K * A, 0.0f), blocks(K * A), out(K);
     for (int k = 0; k < A; ++k) {
       if (!kept[k]) continue;
       g_inv(c, std::vector<float>(&gs[k * K], &gs[k * K] + K), out.data(), K);
-      for (int m = 0; m < K; ++m) spec[m * A + k] = out[m];
+      for (int m = 0; m < K; ++m) filtered[m * A + k] = out[m];
     }
-    for (int m = 0; m < K; ++m) inv2d(c, &spec[m * A], &blocks[m * A]);
+    for (int m = 0; m < K; ++m) inv2d(c, &filtered[m * A], &blocks[m * A]);
     std::vector<float> w(A);
     for (int k = 0; k < A; ++k) w[k] = (float)((double)(1.0f / vs) * c.kaiser[k]);
     for (int m = 0; m < K; ++m)
@@ -414,12 +414,12 @@ struct Wiener : Stage {
         E = E + ((g * g) * s) * s;
       }
     }
-    std::vector<float> spec(K * A), blocks(K * A), out(K);
+    std::vector<float> filtered(K * A), blocks(K * A), out(K);
     for (int i = 0; i < A; ++i) {
       g_inv(c, std::vector<float>(&ng[i * K], &ng[i * K] + K), out.data(), K);
-      for (int m = 0; m < K; ++m) spec[m * A + i] = out[m];
+      for (int m = 0; m < K; ++m) filtered[m * A + i] = out[m];
     }
-    for (int m = 0; m < K; ++m) inv2d(c, &spec[m * A], &blocks[m * A]);
+    for (int m = 0; m < K; ++m) inv2d(c, &filtered[m * A], &blocks[m * A]);
     const float inv = 1.0f / E;
     std::vector<float> w(A);
     for (int k = 0; k < A; ++k) w[k] = (float)((double)inv * c.kaiser[k]);
