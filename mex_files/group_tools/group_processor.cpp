@@ -36,7 +36,12 @@ void process_groups(const ProcessorInputs& in, const ProcessorOutputs& out) {
   const GroupGeometry& geo = in.geometry;
   const std::int64_t positions = geo.M * geo.N * geo.P;
   SpectrumCache source_cache, second_cache;
-  if (in.use_caches) {
+  // Only the forward transform reads a cache.
+  const GroupMethod m = in.method;
+  const bool forward = m == GroupMethod::threshold || m == GroupMethod::wiener ||
+                       m == GroupMethod::kept_count || m == GroupMethod::phi ||
+                       m == GroupMethod::external_spectrum;
+  if (in.use_caches && forward) {
     if (in.source && !in.source_stacked) source_cache = make_spectrum_cache(positions, geo.n);
     if (in.second && !in.second_stacked) second_cache = make_spectrum_cache(positions, geo.n);
   }

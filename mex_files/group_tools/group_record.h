@@ -12,12 +12,12 @@
 namespace cofil::group_tools {
 
 struct GroupGeometry {
-  std::int64_t M, N, P;
-  int n;                      // block size
-  int G;                      // groups (table columns)
-  int d;                      // table rows, the most blocks of a group
-  const std::int32_t* table;  // 1-based top-left indices; a column ends at its first 0
-  bool pow2_groups;
+  std::int64_t M = 0, N = 0, P = 0;
+  int n = 0;                            // block size
+  int G = 0;                            // groups (table columns)
+  int d = 0;                            // table rows, the most blocks of a group
+  const std::int32_t* table = nullptr;  // 1-based top-left indices; a column ends at its first 0
+  bool pow2_groups = false;
 };
 
 // Blocks of group g: the leading non-zero entries of its column, rounded
@@ -25,14 +25,14 @@ struct GroupGeometry {
 int group_length(const GroupGeometry& geometry, int g);
 
 struct TransformSet {
-  int n;
-  int d;
-  bool haar;                      // the 1-D Haar pair along the group
-  std::vector<const float*> fwd;  // entry k - 1: k x k forward matrix (column-major)
-  std::vector<const float*> inv;  // entry k - 1: k x k inverse matrix, applied transposed
-  const float* fwd_block;         // A (column-major), n x n or n^2 x n^2
-  const float* inv_block;         // B
-  bool nonseparable;              // A and B act on whole blocks read row by row
+  int n = 0;
+  int d = 0;
+  bool haar = false;                 // the 1-D Haar pair along the group
+  std::vector<const float*> fwd;     // entry k - 1: k x k forward matrix (column-major)
+  std::vector<const float*> inv;     // entry k - 1: k x k inverse matrix, applied transposed
+  const float* fwd_block = nullptr;  // A (column-major), n x n or n^2 x n^2
+  const float* inv_block = nullptr;  // B
+  bool nonseparable = false;         // A and B act on whole blocks read row by row
 };
 
 // The 2-D spectrum of every pixel position once computed, or nothing.

@@ -7,6 +7,7 @@
 #include <mex.h>
 
 #include <memory>
+#include <new>
 
 #include "gateway.h"
 #include "group_processor.h"
@@ -25,7 +26,12 @@ float* single_output(mxArray*& slot, const std::vector<mwSize>& dims) {
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   using namespace cofil::group_tools;
-  StackopCall call = read_stackop_inputs(nrhs, prhs);
+  StackopCall call;
+  try {
+    call = read_stackop_inputs(nrhs, prhs);
+  } catch (const std::bad_alloc&) {
+    mexErrMsgIdAndTxt("cofil:internal", "not enough memory for this call");
+  }
   cofil::kernels::select_processor_slot();
   if (call.unknown_method) mexPrintf("Processing method unknown!\n");
 
@@ -48,4 +54,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (call.callback_name) callback = std::make_unique<HostCallback>(call.callback_name);
   in.callback = callback.get();
   cofil::gateway::guarded([&] { process_groups(in, out); });
+  callback.reset();
+  if (call.callback_name) mxFree(call.callback_name);
 }

@@ -217,7 +217,7 @@ StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
       reject("group_weights must be a real single vector of at least %d elements.", geo.G);
     in.group_weights = weights;
   }
-  if (nrhs >= 17 && !mxIsEmpty(prhs[16])) {
+  if (nrhs >= 17 && !mxIsEmpty(prhs[16]) && calls_out(in.method)) {
     if (!mxIsChar(prhs[16])) reject("callback_name must be a char array.");
     call.callback_name = mxArrayToString(prhs[16]);
   }

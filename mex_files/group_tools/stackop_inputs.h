@@ -14,7 +14,7 @@ struct StackopCall {
   ProcessorInputs core;
   std::vector<mwSize> image_dims;  // as image_size gives them, 2 or 3
   bool unknown_method = false;
-  const char* callback_name = nullptr;  // host string, freed by the host
+  char* callback_name = nullptr;  // host string (mxFree)
 };
 
 StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]);
