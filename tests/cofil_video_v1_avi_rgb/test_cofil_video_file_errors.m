@@ -1,0 +1,77 @@
+function test_cofil_video_file_errors()
+%TEST_COFIL_VIDEO_FILE_ERRORS  What both AVI stages print for files they
+%   cannot use (the call returns normally), and the calls they refuse before
+%   any work with an error naming the input; the host survives every one.
+  dir = tempname();
+  mkdir(dir);
+  f = @(name) fullfile(dir, name);
+  p = avi_video_profile(8, 10);
+  [~, noisy] = avi_test_video(16, 24, 3, 10);
+  avi_write_frames(f('in.avi'), noisy);
+  thr_path = 'mex_files/cofil_video_v1_avi_rgb/cofil_thr_video_c_inline';
+  wiener_path = 'mex_files/cofil_video_v1_avi_rgb/cofil_wiener_video_c_inline';
+  m1 = sprintf('Unable to read the noisy AVI stream!\n');
+  m3 = sprintf(['Oops! Due to a fault in Matlab v.7.0 (or earlier) with opening 8-bit videos,\n' ...
+                'the only allowed input is 24-bit RGB videos where R=G=B.\n']);
+  system(sprintf(['ffmpeg -v error -y -f lavfi -i testsrc=size=24x16:rate=10 -frames:v 3 ' ...
+                  '-c:v rawvideo -pix_fmt pal8 "%s"'], f('pal8.avi')));
+  fid = fopen(f('not_avi.avi'), 'wb');
+  fwrite(fid, uint8('RIFF....WAVEfmt '));
+  fclose(fid);
+
+  % Printed messages: the call returns and writes no output file.
+  cases = {
+    @() avi_thr_call(f('missing.avi'), f('out.avi'), p), m1
+    @() avi_thr_call(f('not_avi.avi'), f('out.avi'), p), m1
+    @() avi_thr_call(f('pal8.avi'), f('out.avi'), p), m3
+    @() avi_wiener_call(f('missing.avi'), f('missing.avi'), f('out.avi'), p), m1
+    @() avi_wiener_call(f('in.avi'), f('missing.avi'), f('out.avi'), p), ...
+        sprintf('Unable to read the basic estimate''s AVI stream!\n')
+    @() avi_wiener_call(f('pal8.avi'), f('in.avi'), f('out.avi'), p), m3
+  };
+  for k = 1:rows(cases)
+    said = evalc('cases{k, 1}()');
+    assert(strcmp(said, cases{k, 2}), 'case %d printed "%s"', k, said);
+    assert(~exist(f('out.avi'), 'file'), 'case %d created the output', k);
+  end
+  % An output that cannot be created: the step's source path and line.
+  said = evalc('avi_thr_call(f(''in.avi''), fullfile(dir, ''no'', ''out.avi''), p)');
+  assert(strcmp(said, sprintf('Error in %s at line 70 (hr = 80044067)\n', thr_path)), said);
+  avi_thr_call(f('in.avi'), f('basic.avi'), p);
+  said = evalc('avi_wiener_call(f(''in.avi''), f(''basic.avi''), fullfile(dir, ''no'', ''o.avi''), p)');
+  assert(strcmp(said, sprintf('Error in %s at line 95 (hr = 80044067)\n', wiener_path)), said);
+
+  % Refused calls: each names the input and what it must be.
+  bad = 'cofil:badInput';
+  thr = @(q) avi_thr_call(f('in.avi'), f('out.avi'), q);
+  with = @(field, value) setfield(p, field, value);
+  cofil_expect_error(@() cofil_thr_video_c({f('in.avi'), f('out.avi')}), bad, 'needs 23 inputs');
+  cofil_expect_error(@() cofil_thr_video_c(f('in.avi'), p.fwd_group, 3, 8, 16, [], 2.7, 0.5, 5, ...
+      0.1, 0, p.fwd_block, p.inv_block, {}, p.coeff_weights, [], 0.02, [], p.window, 2, [], 3, 2), ...
+      bad, 'avi_files must be a cell array of 2 file names');
+  cofil_expect_error(@() avi_thr_call(f('in.avi'), 7, p), bad, 'avi_files{2} must be a file name');
+  cofil_expect_error(@() thr(with('temporal_window', 4)), bad, 'temporal_window must be an odd number');
+  cofil_expect_error(@() thr(with('best_per_frame', 0)), bad, 'best_per_frame must be at least 1');
+  cofil_expect_error(@() thr(with('block_size', 0)), bad, 'block_size must be at least 1');
+  cofil_expect_error(@() thr(with('fwd_block', double(p.fwd_block))), bad, 'fwd_block_transform');
+  % The general instance (no fingerprint) reads inv_block_transform; the DCT instance does not.
+  general = with('fwd_block', eye(8, 'single'));
+  general.inv_block = eye(4, 'single');
+  cofil_expect_error(@() thr(general), bad, 'inv_block_transform');
+  cofil_expect_error(@() thr(with('coeff_weights', ones(4, 'single'))), bad, 'coeff_weights');
+  cofil_expect_error(@() thr(with('window', single(p.window))), bad, 'kaiser_window');
+  cofil_expect_error(@() thr(with('fwd_group', cell(0, 5))), bad, 'fwd_group_transforms{1}');
+  cofil_expect_error(@() thr(with('sigma', 'x')), bad, 'sigma must be a real double scalar');
+  wiener = @(q) avi_wiener_call(f('in.avi'), f('basic.avi'), f('out.avi'), q);
+  cofil_expect_error(@() wiener(with('table', double(p.table))), bad, 'output_lookup_table');
+  cofil_expect_error(@() wiener(with('table', p.table(1:100))), bad, 'output_lookup_table');
+  cofil_expect_error(@() cofil_wiener_video_c({f('in.avi'), f('basic.avi'), f('out.avi')}, [], {}, ...
+      3, 8, 16, [], 0.2, 5, 0.1, [], p.fwd_block, p.inv_block, {}, [], 0.02, [], p.window, 2, [], ...
+      3, 2, 0), bad, 'needs 24 inputs');
+  cofil_expect_error(@() avi_wiener_call(f('in.avi'), f('basic.avi'), {}, p), bad, 'avi_files{3}');
+  % Still alive and working.
+  avi_wiener_call(f('in.avi'), f('basic.avi'), f('out.avi'), p);
+  assert(exist(f('out.avi'), 'file') == 2);
+  confirm_recursive_rmdir(false);
+  rmdir(dir, 's');
+end
