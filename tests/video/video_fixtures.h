@@ -19,6 +19,9 @@ struct Shape {
   float beta, sigma, threshold_factor;
   int sparse;
   int levels = 0;  // > 0: a noiseless texture of so many grey levels, so distances tie
+  // Stretches both videos about 0.5, for distances of any size whose
+  // estimates still mix clipped zeros and ones.
+  float scale = 1.0f;
 };
 
 inline std::vector<float> moving_texture(int M, int N, int T, int dx, int dy, float noise,
@@ -64,6 +67,9 @@ inline literal::Case make_case(const Shape& s, unsigned seed, bool bound_at_thre
   if (s.levels)
     for (auto* v : {&c.noisy, &c.basic})
       for (float& x : *v) x = std::round(x * s.levels) / s.levels;
+  if (s.scale != 1.0f)
+    for (auto* v : {&c.noisy, &c.basic})
+      for (float& x : *v) x = (x - 0.5f) * s.scale + 0.5f;
   c.Tm = dct_matrix(s.n);
   c.Pm = c.Tm;
   std::mt19937 rng(seed + 7);
