@@ -55,7 +55,6 @@ class StreamReader {
   // A null buffer only queries the length.
   uint32_t read_format(void* buffer, int32_t* size) const;
   uint32_t info(StreamInfo* out) const;
-  int32_t start() const { return static_cast<int32_t>(info_.start); }
   int32_t length() const { return static_cast<int32_t>(info_.length); }
   int32_t frames_present() const { return static_cast<int32_t>(frames_.size()); }
   // Byte count of a frame present in the file, -1 for any other number.
@@ -103,7 +102,6 @@ class FileWriter {
   uint32_t write(int32_t frame, const void* data, int32_t size, uint32_t flags);
   // Completes the file and closes it; returns whether everything reached the file.
   bool release();
-  bool is_open() const { return file_ != nullptr; }
 
  private:
   struct Entry {

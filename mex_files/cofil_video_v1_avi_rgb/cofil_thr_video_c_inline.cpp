@@ -28,12 +28,14 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.temporal_window = gateway::rounded(prhs[21], "temporal_window");
   in.best_per_frame = gateway::rounded(prhs[22], "best_per_frame");
   in.skip_grouped = nrhs == 24 ? gateway::scalar(prhs[23], "skip_grouped") : 0.0;
-  check_window_inputs(in.block_size, in.max_group_size, in.temporal_window, in.best_per_frame);
+  check_window_inputs(in.block_size, in.temporal_window, in.best_per_frame);
 
   const size_t A = static_cast<size_t>(in.block_size) * static_cast<size_t>(in.block_size);
   gateway::require_single(prhs[11], A, "fwd_block_transform");
   in.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[11]));
-  const bool cells = !gateway::checked_group_cells(prhs[1], prhs[13], in.max_group_size);
+  const bool cells = !gateway::cells_empty(prhs[1]);
+  check_cells_group_size(cells, in.max_group_size);
+  gateway::checked_group_cells(prhs[1], prhs[13], in.max_group_size);
   if (cells)
     in.instance = ThrInstance::Cells;
   else if (gateway::bior15_fingerprint(in.fwd_block_transform, in.block_size))

@@ -29,7 +29,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.temporal_window = gateway::rounded(prhs[20], "temporal_window");
   in.best_per_frame = gateway::rounded(prhs[21], "best_per_frame");
   in.skip_grouped = gateway::scalar(prhs[22], "skip_grouped");
-  check_window_inputs(in.block_size, in.max_group_size, in.temporal_window, in.best_per_frame);
+  check_window_inputs(in.block_size, in.temporal_window, in.best_per_frame);
   const mxArray* table = prhs[23];
   if ((!mxIsInt32(table) && !mxIsUint32(table)) || mxIsComplex(table) ||
       mxGetNumberOfElements(table) < 65536)
@@ -41,7 +41,9 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   const size_t A = static_cast<size_t>(in.block_size) * static_cast<size_t>(in.block_size);
   gateway::require_single(prhs[11], A, "fwd_block_transform");
   in.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[11]));
-  const bool cells = !gateway::checked_group_cells(prhs[2], prhs[13], in.max_group_size);
+  const bool cells = !gateway::cells_empty(prhs[2]);
+  check_cells_group_size(cells, in.max_group_size);
+  gateway::checked_group_cells(prhs[2], prhs[13], in.max_group_size);
   if (cells)
     in.instance = WienerInstance::Cells;
   else if (gateway::dct_fingerprint(in.fwd_block_transform, in.block_size))

@@ -34,7 +34,7 @@ template <int Rings>
 class FrameWindow {
  public:
   // Throws std::bad_alloc (or length_error) when the window does not fit in memory.
-  FrameWindow(const FrameGeometry& g, int slots) : geometry_(g), slots_(slots) {
+  FrameWindow(const FrameGeometry& g, int slots) : geometry_(g) {
     size_t per_slot = 0, all = 0;
     if (!checked_product(g.pixels(), 3, &per_slot) ||
         !checked_product(per_slot, static_cast<size_t>(slots), &all))
@@ -47,7 +47,6 @@ class FrameWindow {
   }
 
   const FrameGeometry& geometry() const { return geometry_; }
-  int slots() const { return slots_; }
 
   float* numerators(int slot) { return numerators_.data() + part(slot) * 3; }
   float* weights(int slot) { return weights_.data() + part(slot) * 3; }
@@ -73,7 +72,6 @@ class FrameWindow {
   }
 
   FrameGeometry geometry_;
-  int slots_;
   std::vector<int> order_;
   std::vector<float> numerators_;
   std::vector<float> weights_;

@@ -22,16 +22,18 @@ std::vector<std::string> avi_file_names(const mxArray* cells, int count) {
   return names;
 }
 
-void check_window_inputs(int block_size, int max_group_size, int temporal_window,
-                         int best_per_frame) {
+void check_window_inputs(int block_size, int temporal_window, int best_per_frame) {
   gateway::require_at_least(block_size, 1, "block_size");
-  gateway::require_at_least(max_group_size, 1, "max_group_size");
   gateway::require_at_least(best_per_frame, 1, "best_per_frame");
   if (temporal_window < 1 || temporal_window % 2 == 0)
     gateway::reject("temporal_window must be an odd number of at least 1 (got %d).",
                     temporal_window);
   if (static_cast<int64_t>(temporal_window) * best_per_frame > (int64_t{1} << 24))
     gateway::reject("best_per_frame x temporal_window must be at most %d.", 1 << 24);
+}
+
+void check_cells_group_size(bool cells, int max_group_size) {
+  if (cells) gateway::require_at_least(max_group_size, 1, "max_group_size");
 }
 
 void host_print(const std::string& text) { mexPrintf("%s", text.c_str()); }

@@ -15,10 +15,12 @@ namespace cofil::avi_video {
 // Elements 0 .. count - 1 of the cell, each a character array.
 std::vector<std::string> avi_file_names(const mxArray* cells, int count);
 
-// temporal_window odd and at least 1, best_per_frame and max_group_size at least 1, and a
-// window of best lists that fits in memory; block_size at least 1.
-void check_window_inputs(int block_size, int max_group_size, int temporal_window,
-                         int best_per_frame);
+// temporal_window odd and at least 1, best_per_frame at least 1, and a window of best lists
+// that fits in memory; block_size at least 1.
+void check_window_inputs(int block_size, int temporal_window, int best_per_frame);
+
+// The cell instances read the matrix for groups of 1 whatever the groups hold.
+void check_cells_group_size(bool cells, int max_group_size);
 
 // Messages go to the host's print call, as typed.
 void host_print(const std::string& text);

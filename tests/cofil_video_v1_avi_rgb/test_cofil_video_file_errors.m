@@ -62,6 +62,13 @@ function test_cofil_video_file_errors()
   cofil_expect_error(@() thr(with('window', single(p.window))), bad, 'kaiser_window');
   cofil_expect_error(@() thr(with('fwd_group', cell(0, 5))), bad, 'fwd_group_transforms{1}');
   cofil_expect_error(@() thr(with('sigma', 'x')), bad, 'sigma must be a real double scalar');
+  % Only the cell instance needs a matrix for groups of one: elsewhere groups of one block.
+  one = with('max_group_size', 0);
+  one.fwd_group = {single(1)};
+  one.inv_group = {single(1)};
+  cofil_expect_error(@() thr(one), bad, 'max_group_size must be at least 1');
+  assert(isempty(evalc('thr(with(''max_group_size'', 0))')) && exist(f('out.avi'), 'file') == 2);
+  delete(f('out.avi'));
   wiener = @(q) avi_wiener_call(f('in.avi'), f('basic.avi'), f('out.avi'), q);
   cofil_expect_error(@() wiener(with('table', double(p.table))), bad, 'output_lookup_table');
   cofil_expect_error(@() wiener(with('table', p.table(1:100))), bad, 'output_lookup_table');
