@@ -3,7 +3,9 @@
 // full spectra or on weighted sparse lists, and the group filter: transform
 // along the group, hard threshold of the spectra and the block means,
 // alpha-rooting against the group's DC level, weights from the variance of what
-// was kept, inverse, clip to [0, 1] and windowed aggregation.
+// was kept, inverse, clip to [0, 1] and windowed aggregation. The walk is the
+// still-image scan with the predictive windows moved by the adaptive column
+// step, and with references already grouped passed over on request.
 //
 // BlockTx: the 2-D block transform policy. GroupTx: HaarAlongGroup (with the
 // per-level threshold factors) or MatrixAlongGroup (the caller's matrices, no
@@ -19,12 +21,25 @@
 #include "engine/aggregation.h"
 #include "engine/block_distance.h"
 #include "engine/group_transforms.h"
+#include "engine/scan.h"
 #include "engine/sparse_list.h"
 #include "engine/spectrum_ring.h"
-#include "sharpen_scan.h"
 #include "weighted_sparse_list.h"
 
 namespace cofil::sharpen {
+
+struct WalkParams {
+  int M;
+  int N;
+  int block_size;
+  int max_group_size;
+  int step;
+  int search_radius;
+  int predict_radius;
+  int full_search_period;
+  float match_threshold;
+  bool skip_grouped;  // pass over references already grouped, away from the top and left
+};
 
 struct FilterParams {
   const double* noisy;  // M x N, column-major
@@ -51,12 +66,21 @@ class SharpenStage {
         W_(w.N - n_ + 1),
         Ns_(2 * w.search_radius + 1),
         forms_{n_},
-        geo_(ScanParams{w.M, w.N, n_, w.max_group_size, w.step, Ns_, w.predict_radius,
-                        w.full_search_period, w.match_threshold}),
+        scan_{w.M,
+              w.N,
+              n_,
+              w.max_group_size,
+              w.step,
+              Ns_,
+              w.predict_radius,
+              w.full_search_period,
+              w.match_threshold},
+        geo_(scan_),
         block_tx_(block_tx),
         group_tx_(group_tx),
         ring_(Ns_, std::max(W_, 0), S_),
         means_(static_cast<size_t>(Ns_) * std::max(W_, 0) + kMatchLanes),
+        grouped_(static_cast<size_t>(Ns_) * std::max(W_, 0), 0),
         denominator_(static_cast<size_t>(w.M) * w.N, 0.0f),
         ref_spectrum_(S_),
         block_(S_),
@@ -73,7 +97,8 @@ class SharpenStage {
   }
 
   void run() {
-    sharpen_walk(w_, *this);
+    // The windows of the predictive search move by the adaptive column step.
+    reference_scan<true>(scan_, *this);
     for (size_t q = 0; q < denominator_.size(); ++q)
       f_.estimate[q] = f_.estimate[q] / denominator_[q];
   }
@@ -97,6 +122,7 @@ class SharpenStage {
       block_tx_.forward(block_.data(), spectrum_.data());
       ring_.store(pos, spectrum_.data());
       means_[pos] = mean;
+      grouped_[pos] = 0;
       if (f_.prefilter)
         build_weighted_list(spectrum_.data(), S_, f_.prefilter_threshold, f_.coeff_weights,
                             list(pos));
@@ -134,7 +160,14 @@ class SharpenStage {
                                         starts, lanes, bound, out, pass);
   }
 
+  bool skip_reference(int ref, int l, int j) const {
+    const int half = w_.search_radius / 2;
+    return w_.skip_grouped && grouped_[ref] && l > half && j > half;
+  }
+
   int filter_group(const int* members, int K, int l) {
+    if (w_.skip_grouped)
+      for (int m = 0; m < K; ++m) grouped_[members[m]] = 1;
     const int S = S_;
     float* gs = group_spectrum_.data();
     float* gb = gather_.data();
@@ -274,11 +307,14 @@ class SharpenStage {
   FilterParams f_;
   int n_, S_, W_, Ns_;
   Forms forms_;
+  ScanParams scan_;
   RingGeometry geo_;
   BlockTx block_tx_;
   GroupTx group_tx_;
   SpectrumRing ring_;
-  std::vector<float> means_, denominator_;
+  std::vector<float> means_;
+  std::vector<uint8_t> grouped_;  // members of earlier groups, cleared when a row is recomputed
+  std::vector<float> denominator_;
   std::vector<uint8_t> lists_;
   ReferenceSpectrum ref_spectrum_;
   std::vector<float> block_, spectrum_, group_spectrum_, gather_, group_means_, dc_row_, scratch_,

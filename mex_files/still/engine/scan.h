@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "block_distance.h"
@@ -159,6 +161,14 @@ void full_search_in_lanes(Stage& stage, BestList& best, LaneBuffers& buf, int re
   }
 }
 
+// Whether a stage may pass over reference positions (see the Stage concept).
+template <class Stage, class = void>
+struct skips_references : std::false_type {};
+template <class Stage>
+struct skips_references<Stage,
+                        std::void_t<decltype(std::declval<Stage&>().skip_reference(0, 0, 0))>>
+    : std::true_type {};
+
 // Stage concept:
 //   void compute_row(int block_row, int slot);          fill one ring row
 //   bool match(int ref, int cand, float bound, float& d); accept when d < bound
@@ -169,6 +179,9 @@ void full_search_in_lanes(Stage& stage, BestList& best, LaneBuffers& buf, int re
 //                        (a multiple of kMatchLanes) in kRows ring slots, and the
 //                        lanes of `lanes` that pass `bound` (three_part_distances)
 //   int filter_group(const int* members, int K, int l);   returns the next column step
+//   optional: bool skip_reference(int ref, int l, int J); true passes over the
+//                        reference at ring position ref (block row l, column J):
+//                        no search and no group; the column counter restarts
 // kShiftByColumnStep: the predictive windows move by the column step in force
 // (the adaptive one) instead of the input step.
 template <bool kShiftByColumnStep = false, class Stage>
@@ -217,6 +230,12 @@ void reference_scan(const ScanParams& p, Stage& stage) {
       ++col_counter;
       if (!(col_counter >= col_step || J == U - 1)) continue;
       const int ref = i * U + J;
+      if constexpr (skips_references<Stage>::value) {
+        if (stage.skip_reference(ref, l, J)) {
+          col_counter = 0;
+          continue;
+        }
+      }
       best.reset(p.match_threshold);
 
       if (J % p.full_search_period == 0) {
