@@ -77,6 +77,13 @@ function test_cofil_video_stages()
   cells_fp = cofil_with(ht, 1, H, 13, H, 11, with_sum(0.2040));
   assert(~isequal(cofil_thr_video(noisy, cofil_with(cells_fp, 12, W_inv){:}), ...
                   cofil_thr_video(noisy, cofil_with(cells_fp, 12, zero8){:})));
+  % Only the elements for groups of 1, 2, 4, 8 are read when groups hold at
+  % most 12 blocks.
+  sparse_cells = H(1:8);
+  sparse_cells([3 5 6 7]) = {'not read'};
+  assert(isequal(cofil_thr_video(noisy, cofil_with(ht, 4, 12, 1, sparse_cells, 13, sparse_cells, ...
+                                                   11, W, 12, W_inv){:}), ...
+                 cofil_thr_video(noisy, cofil_with(ht, 4, 12, 1, H, 13, H, 11, W, 12, W_inv){:})));
   wie_cells = cofil_wiener_video(noisy, basic, cofil_with(wie, 1, H, 12, H){:});
   assert(max(abs(wie_cells(:) - est(:))) < 0.02);
 
