@@ -185,5 +185,67 @@ TEST(SharpenMatchesLiteral, EveryRoutineToTheBit) {
   }
 }
 
+// Values exactly at the thresholds and groups of zero DC level: 2 x 2 blocks
+// with the identity transform on a checkerboard of 0 and 0.5 deviate by exactly
+// ±0.25 = τ = τp from their means (the left half is black), and on one of
+// -0.5 and 0.5 every block has mean 0.
+TEST(SharpenMatchesLiteral, ThresholdTiesAndDarkGroups) {
+  const SharpenVariant variants[] = {SharpenVariant::kGeneral, SharpenVariant::kAny1D,
+                                     SharpenVariant::kThr2D, SharpenVariant::kAny1DThr2D};
+  for (SharpenVariant v : variants) {
+    Random rnd(7);
+    Case c = random_case(rnd, SharpenVariant::kAny1D);
+    SharpenParams& p = c.p;
+    p.block_size = 2;
+    p.M = 10;
+    p.N = 12;
+    p.search_radius = 2;
+    p.step = 1;
+    p.max_group_size = 8;
+    p.predict_radius = 1;
+    p.full_search_period = 2;
+    p.sigma = 0.25f;
+    p.threshold_factor = 1.0f;
+    p.match_threshold = 1.0f;
+    p.sparse_count_threshold = 3;
+    p.sharpen_exponent = 0.8f;
+    p.skip_grouped = false;
+    const bool prefilter = v == SharpenVariant::kThr2D || v == SharpenVariant::kAny1DThr2D;
+    p.prefilter_factor = prefilter ? 1.0f : 0.0f;
+    c.image.assign(p.M * p.N, 0.0);
+    for (int j = p.N / 2; j < p.N; ++j)
+      for (int i = 0; i < p.M; ++i) c.image[i + j * p.M] = (i + j) % 2 ? 0.5 : 0.0;
+    c.T = {1.0f, 0.0f, 0.0f, 1.0f};
+    c.P = c.T;
+    c.weights.assign(8, 1.0f);
+    c.window.assign(4, 1.0);
+    for (int k = 1; k <= 64; k *= 2) {
+      std::vector<float>& F = c.fwd_cells[k - 1];
+      for (int x = 0; x < k * k; ++x) F[x] = x % (k + 1) == 0 ? 1.0f : 0.0f;
+      c.inv_cells[k - 1] = F;
+    }
+    c.estimate.assign(p.M * p.N, -1.0f);
+    p.noisy = c.image.data();
+    p.estimate = c.estimate.data();
+    p.fwd_block_transform = c.T.data();
+    p.inv_block_transform = c.P.data();
+    p.coeff_weights = c.weights.data();
+    p.kaiser_window = c.window.data();
+
+    run_sharpen_variant(v, p);
+    const std::vector<float> expected = literal_sharpen::run(p, v);
+    EXPECT_EQ(first_difference(c.estimate, expected), c.estimate.size())
+        << "variant " << static_cast<int>(v);
+    // Groups of DC level 0 whose blocks keep their ±0.5 deviations are not
+    // sharpened: the stage weights them by their count, and no power of 0 turns
+    // them into NaN.
+    for (int j = 0; j < p.N; ++j)
+      for (int i = 0; i < p.M; ++i) c.image[i + j * p.M] = (i + j) % 2 ? 0.5 : -0.5;
+    run_sharpen_variant(v, p);
+    EXPECT_EQ(first_difference(c.estimate, literal_sharpen::run(p, v)), c.estimate.size());
+    for (float e : c.estimate) ASSERT_TRUE(e >= 0.0f && e <= 1.0f) << static_cast<int>(v);
+  }
+}
+
 }  // namespace
 }  // namespace cofil::sharpen
