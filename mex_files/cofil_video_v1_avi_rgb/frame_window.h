@@ -1,6 +1,7 @@
 // The sliding window of frames the video-file stages filter over: per slot, one or two rings
-// of opponent-colour int16 frames, per-pixel per-channel numerators and weights, and one flag
-// byte per block position. Sliding rotates the slot tables, never the data.
+// of opponent-colour int16 frames (and a plane of the c0 samples of the ring that matching
+// reads, in contiguous rows), per-pixel per-channel numerators and weights, and one flag byte
+// per block position. Sliding rotates the slot tables, never the data.
 #pragma once
 
 #include <algorithm>
@@ -43,6 +44,7 @@ class FrameWindow {
     weights_.assign(all, 0.0f);
     flags_.assign(all / 3, 0);
     for (auto& ring : colour_) ring.assign(all, 0);
+    luma_.assign(all / 3, 0);
     for (int s = 0; s < slots; ++s) order_.push_back(s);
   }
 
@@ -52,6 +54,7 @@ class FrameWindow {
   float* weights(int slot) { return weights_.data() + part(slot) * 3; }
   uint8_t* flags(int slot) { return flags_.data() + part(slot); }
   int16_t* colour(int ring, int slot) { return colour_[ring].data() + part(slot) * 3; }
+  int16_t* luma(int slot) { return luma_.data() + part(slot); }
   // The raw bytes of a frame borrow the slot's numerators (12 bytes per pixel) on reading and
   // its first colour frame (6 bytes per pixel) on writing; both hold a padded frame.
   uint8_t* read_buffer(int slot) { return reinterpret_cast<uint8_t*>(numerators(slot)); }
@@ -77,14 +80,19 @@ class FrameWindow {
   std::vector<float> weights_;
   std::vector<uint8_t> flags_;
   std::vector<int16_t> colour_[Rings];
+  std::vector<int16_t> luma_;
 };
 
-// Pixel (x, y) of a frame as read: bytes at y * stride + 3x.
-inline void frame_to_opponent(const FrameGeometry& g, uint8_t* bytes, int16_t* colour) {
+// Pixel (x, y) of a frame as read: bytes at y * stride + 3x. `luma` (when given) receives the
+// c0 samples alone.
+inline void frame_to_opponent(const FrameGeometry& g, uint8_t* bytes, int16_t* colour,
+                              int16_t* luma) {
   for (int y = 0; y < g.H; ++y)
     for (int x = 0; x < g.W; ++x) {
       uint8_t* p = bytes + static_cast<size_t>(y) * g.stride + 3 * static_cast<size_t>(x);
-      opponent_transform(p, colour + 3 * (static_cast<size_t>(y) * g.W + x));
+      const size_t i = static_cast<size_t>(y) * g.W + x;
+      opponent_transform(p, colour + 3 * i);
+      if (luma) luma[i] = colour[3 * i];
     }
   // The read buffer is a slot's numerators: leave them clear for the filter.
   std::fill_n(bytes, static_cast<size_t>(g.frame_bytes), uint8_t{0});

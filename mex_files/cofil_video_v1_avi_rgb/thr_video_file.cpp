@@ -70,13 +70,13 @@ void filter_video(const ThrVideoInputs& in, const OpenedStreams& s, avi::StreamR
                         sliding ? kSlideReadLine : kFillReadLine, hr));
         return false;
       }
-      frame_to_opponent(g, win.read_buffer(slot), win.colour(0, slot));
+      frame_to_opponent(g, win.read_buffer(slot), win.colour(0, slot), win.luma(slot));
       if (!sliding) win.clear_sums(slot);
       return true;
     };
     const auto walk = [&](int cur) {
       for (int w = 0; w < Nt; ++w) {
-        frames[static_cast<size_t>(w)] = win.colour(0, w);
+        frames[static_cast<size_t>(w)] = win.luma(w);
         flags[static_cast<size_t>(w)] = win.flags(w);
       }
       const uint8_t* cur_flags = win.flags(cur);
@@ -119,12 +119,21 @@ void run_thr_video_file(const ThrVideoInputs& in, const Printer& print) {
   OpenedStreams s;
   if (open_streams(in.noisy_path, nullptr, in.output_path, in.temporal_window, kLines, noisy,
                    nullptr, output, &s, print)) {
-    const MatrixBlockTransform<0> matrices{in.fwd_block_transform, in.inv_block_transform,
-                                           in.block_size};
+    // 8 x 8 blocks through the matrices take the constant-size loops: the same operations.
+    const auto with_matrices = [&](auto along) {
+      if (in.block_size == 8)
+        filter_video<8>(in, s, noisy, output,
+                        MatrixBlockTransform<8>{in.fwd_block_transform, in.inv_block_transform, 8},
+                        along, print);
+      else
+        filter_video<0>(
+            in, s, noisy, output,
+            MatrixBlockTransform<0>{in.fwd_block_transform, in.inv_block_transform, in.block_size},
+            along, print);
+    };
     switch (in.instance) {
       case ThrInstance::Cells:
-        filter_video<0>(in, s, noisy, output, matrices,
-                        CellAlongGroup{in.fwd_group_tables, in.inv_group_tables}, print);
+        with_matrices(CellAlongGroup{in.fwd_group_tables, in.inv_group_tables});
         break;
       case ThrInstance::Bior15Fixed8:
         filter_video<8>(in, s, noisy, output, Bior15BlockTransform{}, HaarAlongGroup{}, print);
@@ -133,7 +142,7 @@ void run_thr_video_file(const ThrVideoInputs& in, const Printer& print) {
         filter_video<8>(in, s, noisy, output, DctBlockTransform{}, HaarAlongGroup{}, print);
         break;
       case ThrInstance::General:
-        filter_video<0>(in, s, noisy, output, matrices, HaarAlongGroup{}, print);
+        with_matrices(HaarAlongGroup{});
         break;
     }
   }

@@ -70,19 +70,19 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
                         sliding ? kSlideNoisyLine : kFillNoisyLine, hr));
         return false;
       }
-      frame_to_opponent(g, raw, win.colour(kNoisyRing, slot));
+      frame_to_opponent(g, raw, win.colour(kNoisyRing, slot), nullptr);
       if (const uint32_t hr = basic.read(frame, raw, g.frame_bytes)) {
         print(formatted("Error loading frame %d, line %d (hr = %x)\n", frame,
                         sliding ? kSlideBasicLine : kFillBasicLine, hr));
         return false;
       }
-      frame_to_opponent(g, raw, win.colour(kBasicRing, slot));
+      frame_to_opponent(g, raw, win.colour(kBasicRing, slot), win.luma(slot));
       if (!sliding) win.clear_sums(slot);
       return true;
     };
     const auto walk = [&](int cur) {
       for (int w = 0; w < Nt; ++w) {
-        frames[static_cast<size_t>(w)] = win.colour(kBasicRing, w);
+        frames[static_cast<size_t>(w)] = win.luma(w);
         flags[static_cast<size_t>(w)] = win.flags(w);
       }
       const uint8_t* cur_flags = win.flags(cur);
@@ -126,12 +126,21 @@ void run_wiener_video_file(const WienerVideoInputs& in, const Printer& print) {
   OpenedStreams s;
   if (open_streams(in.noisy_path, &in.basic_path, in.output_path, in.temporal_window, kLines, noisy,
                    &basic, output, &s, print)) {
-    const MatrixBlockTransform<0> matrices{in.fwd_block_transform, in.inv_block_transform,
-                                           in.block_size};
+    // 8 x 8 blocks through the matrices take the constant-size loops: the same operations.
+    const auto with_matrices = [&](auto along) {
+      if (in.block_size == 8)
+        filter_video<8>(in, s, noisy, basic, output,
+                        MatrixBlockTransform<8>{in.fwd_block_transform, in.inv_block_transform, 8},
+                        along, print);
+      else
+        filter_video<0>(
+            in, s, noisy, basic, output,
+            MatrixBlockTransform<0>{in.fwd_block_transform, in.inv_block_transform, in.block_size},
+            along, print);
+    };
     switch (in.instance) {
       case WienerInstance::Cells:
-        filter_video<0>(in, s, noisy, basic, output, matrices,
-                        CellAlongGroup{in.fwd_group_tables, in.inv_group_tables}, print);
+        with_matrices(CellAlongGroup{in.fwd_group_tables, in.inv_group_tables});
         break;
       case WienerInstance::DctFixed8:
         filter_video<8>(in, s, noisy, basic, output, DctBlockTransform{}, HaarAlongGroup{}, print);
@@ -142,7 +151,7 @@ void run_wiener_video_file(const WienerVideoInputs& in, const Printer& print) {
                         HaarAlongGroup{}, print);
         break;
       case WienerInstance::General:
-        filter_video<0>(in, s, noisy, basic, output, matrices, HaarAlongGroup{}, print);
+        with_matrices(HaarAlongGroup{});
         break;
     }
   }

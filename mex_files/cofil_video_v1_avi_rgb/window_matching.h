@@ -1,12 +1,17 @@
 // Block matching over the frame window: a full search around the reference in its own frame,
 // then, in every other frame of the window, a static test at the reference's own position or
 // one predictive search window. Per-frame best lists are merged into one group, reference
-// first. Distances compare the c0 samples of one colour ring as integers.
+// first. Distances compare the c0 samples of one colour ring as integers (a plane of W x H
+// samples per slot).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "frame_window.h"
 #include "position_code.h"
@@ -70,13 +75,13 @@ class WindowMatcher {
   int columns() const { return Px_; }
   int rows() const { return Py_; }
 
-  // Group of the reference (x, y) of slot `cur`; `c0[slot]` are the colour frames matched
+  // Group of the reference (x, y) of slot `cur`; `frames[slot]` are the c0 planes matched
   // on, `flags[slot]` the grouped flags. Returns the group size; members best first.
   int match(const int16_t* const* frames, uint8_t* const* flags, int cur, int x, int y,
             Member* group) {
     std::fill(dist_.begin(), dist_.end(), p_.match_threshold);
     std::fill(found_.begin(), found_.end(), 0);
-    const int16_t* ref = frames[cur] + 3 * (static_cast<size_t>(y) * W_ + x);
+    const int16_t* ref = frames[cur] + static_cast<size_t>(y) * W_ + x;
     const int64_t Ns = p_.search_radius;
     const int x0 = static_cast<int>(std::max<int64_t>(0, x - Ns));
     const int x1 = static_cast<int>(std::min<int64_t>(Px_, x + Ns + 1));
@@ -110,14 +115,31 @@ class WindowMatcher {
     code_[e] = code;
   }
 
-  // Squared c0 differences of rows [r0, r1) in wrapping 32-bit arithmetic.
+  // Squared c0 differences of rows [r0, r1) in wrapping 32-bit arithmetic. Integer sums in
+  // any order give the same value, so eight samples at a time where SSE2 is there.
   uint32_t row_sum(const int16_t* a, const int16_t* b, int r0, int r1, uint32_t sum) const {
     const int N1 = FixedN1 > 0 ? FixedN1 : N1_;
     for (int r = r0; r < r1; ++r) {
-      const int16_t* pa = a + 3 * static_cast<size_t>(r) * W_;
-      const int16_t* pb = b + 3 * static_cast<size_t>(r) * W_;
-      for (int q = 0; q < N1; ++q) {
-        const int d = pa[3 * q] - pb[3 * q];
+      const int16_t* pa = a + static_cast<size_t>(r) * W_;
+      const int16_t* pb = b + static_cast<size_t>(r) * W_;
+      int q = 0;
+#ifdef __SSE2__
+      if (N1 >= 8) {
+        __m128i lanes = _mm_setzero_si128();
+        for (; q + 8 <= N1; q += 8) {
+          // Samples lie in 0 .. 442 (c0), so their differences fit 16 bits.
+          const __m128i d =
+              _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + q)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + q)));
+          lanes = _mm_add_epi32(lanes, _mm_madd_epi16(d, d));
+        }
+        lanes = _mm_add_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)));
+        lanes = _mm_add_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(2, 3, 0, 1)));
+        sum += static_cast<uint32_t>(_mm_cvtsi128_si32(lanes));
+      }
+#endif
+      for (; q < N1; ++q) {
+        const int d = pa[q] - pb[q];
         sum += static_cast<uint32_t>(d * d);
       }
     }
@@ -132,7 +154,7 @@ class WindowMatcher {
   void consider(const int16_t* frame, const int16_t* ref, int w, int cx, int cy, uint32_t code,
                 int max_exchanges) {
     const int N1 = FixedN1 > 0 ? FixedN1 : N1_;
-    const int16_t* cand = frame + 3 * (static_cast<size_t>(cy) * W_ + cx);
+    const int16_t* cand = frame + static_cast<size_t>(cy) * W_ + cx;
     const float worst = dist_[index(0, w)];
     uint32_t sum = row_sum(cand, ref, 0, N1 / 2, 0);
     if (scaled(sum) > worst) return;
@@ -153,7 +175,7 @@ class WindowMatcher {
   void search_other(const int16_t* const* frames, const int16_t* ref, int cur, int w, int x,
                     int y) {
     const int N1 = FixedN1 > 0 ? FixedN1 : N1_;
-    const int16_t* own = frames[w] + 3 * (static_cast<size_t>(y) * W_ + x);
+    const int16_t* own = frames[w] + static_cast<size_t>(y) * W_ + x;
     if (scaled(row_sum(own, ref, 0, N1, 0)) <= p_.static_threshold) {
       set_entry(index(NB_ - 1, w), 0.0f, x, y, video::position_code(x, y));
       found_[static_cast<size_t>(w)] = 1;

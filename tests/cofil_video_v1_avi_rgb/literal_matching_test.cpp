@@ -19,8 +19,8 @@ TEST(WindowMatching, AgreesWithTheLiteralRulesOnRandomWindows) {
   const float statics[] = {-1.0f, 0.0f, 0.004f};
   int groups = 0, grown = 0;
   for (int run = 0; run < 120; ++run) {
-    const int W = pick(6, 18), H = pick(6, 16), Nt = 2 * pick(0, 2) + 1;
-    MatchParams p{pick(1, 5),
+    const int W = pick(6, 22), H = pick(6, 18), Nt = 2 * pick(0, 2) + 1;
+    MatchParams p{pick(1, 11),
                   pick(0, 3),
                   pick(0, 2),
                   pick(1, 40),
@@ -36,7 +36,7 @@ TEST(WindowMatching, AgreesWithTheLiteralRulesOnRandomWindows) {
     std::vector<std::vector<int>> c0(static_cast<size_t>(Nt),
                                      std::vector<int>(static_cast<size_t>(W * H)));
     std::vector<std::vector<int16_t>> frames(static_cast<size_t>(Nt),
-                                             std::vector<int16_t>(static_cast<size_t>(3 * W * H)));
+                                             std::vector<int16_t>(static_cast<size_t>(W * H)));
     for (int s = 0; s < Nt; ++s)
       for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -44,8 +44,7 @@ TEST(WindowMatching, AgreesWithTheLiteralRulesOnRandomWindows) {
               texture[static_cast<size_t>(((y - s * dy + 64) % 64) * 64 + (x - s * dx + 64) % 64)] +
               (pick(0, 7) == 0 ? pick(0, 3) : 0);
           c0[static_cast<size_t>(s)][static_cast<size_t>(y * W + x)] = v;
-          frames[static_cast<size_t>(s)][static_cast<size_t>(3 * (y * W + x))] =
-              static_cast<int16_t>(v);
+          frames[static_cast<size_t>(s)][static_cast<size_t>(y * W + x)] = static_cast<int16_t>(v);
         }
     std::vector<std::vector<uint8_t>> flags(static_cast<size_t>(Nt),
                                             std::vector<uint8_t>(static_cast<size_t>(W * H)));

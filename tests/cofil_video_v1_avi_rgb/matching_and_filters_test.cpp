@@ -11,7 +11,7 @@
 namespace cofil::avi_video {
 namespace {
 
-// Frames of W x H pixels whose c0 is a random texture moved by (dx, dy) per slot.
+// c0 planes of W x H pixels: a random texture moved by (dx, dy) per slot.
 struct Window {
   FrameGeometry g;
   std::vector<std::vector<int16_t>> frames;
@@ -25,10 +25,10 @@ struct Window {
     std::vector<int16_t> texture(static_cast<size_t>(big * big));
     for (auto& v : texture) v = static_cast<int16_t>(rng.next() % 400);
     for (int s = 0; s < slots; ++s) {
-      std::vector<int16_t> f(static_cast<size_t>(3 * W * H), 0);
+      std::vector<int16_t> f(static_cast<size_t>(W * H), 0);
       for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-          f[static_cast<size_t>(3 * (y * W + x))] = texture[static_cast<size_t>(
+          f[static_cast<size_t>(y * W + x)] = texture[static_cast<size_t>(
               ((y - s * dy + big) % big) * big + (x - s * dx + big) % big)];
       frames.push_back(f);
       flags.emplace_back(static_cast<size_t>(W * H), 0);
