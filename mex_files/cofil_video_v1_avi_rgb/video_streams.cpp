@@ -30,14 +30,16 @@ BitmapHeader bitmap_header(const uint8_t* f) {
 }
 
 // Frames of W x |H| three-byte pixels in rows padded to four bytes; a top-down file (negative
-// height) keeps its row order, which the stages preserve anyway.
+// height) keeps its row order, which the stages preserve anyway. The frame size field may also
+// count the pixels without the padding (ffmpeg writes it so) or be 0; frames are read and
+// written with their padded size.
 bool frame_geometry(const BitmapHeader& h, FrameGeometry* g) {
   if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN) return false;
   const int64_t H = h.height < 0 ? -static_cast<int64_t>(h.height) : h.height;
   const int64_t stride = (3 * static_cast<int64_t>(h.width) + 3) / 4 * 4;
   const int64_t bytes = stride * H;
   if (bytes > INT32_MAX) return false;
-  if (h.size_image != 0 && h.size_image != bytes) return false;
+  if (h.size_image != 0 && h.size_image != bytes && h.size_image != 3 * h.width * H) return false;
   *g = {h.width, static_cast<int>(H), static_cast<int>(stride), static_cast<int>(bytes)};
   return true;
 }

@@ -191,10 +191,15 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
   };
   std::vector<uint8_t> compressed = avi_test::bitmap_format(12, 10);
   compressed[16] = 'M';
+  std::vector<uint8_t> odd_size = avi_test::bitmap_format(12, 10);
+  odd_size[20] = 7;
+  odd_size[21] = 0;
   const Case cases[] = {
       {"8-bit palette", avi_test::bitmap_format(12, 10, 8), 6, 0, kNot24, -1},
       {"32-bit", avi_test::bitmap_format(12, 10, 32), 6, 0, kNot24, -1},
       {"compressed", compressed, 6, 0, kNot24, -1},
+      {"frame size neither packed nor padded", odd_size, 6, 0,
+       "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 7)!\n", -1},
       {"shorter than the window", avi_test::bitmap_format(12, 10), 2, 0,
        "The video has 2 frames, fewer than temporal_window (3)!\n", -1},
       {"cut during the fill", avi_test::bitmap_format(12, 10), 1, 3,

@@ -35,13 +35,13 @@ function test_cofil_video_file_stages()
   Bf(50) = single(0.20358169 - sum(double(Bw([3 12]))));  % the biorthogonal fingerprint
   runs = {{D, Dg, Dg, {}}, {Bf, Bw, single(inv(double(Bw))'), haar}};
   for r = 1:numel(runs)
-    [fixed_T, T, P, cells] = runs{r}{:};
+    [fixed_T, matrix_T, matrix_P, cells] = runs{r}{:};
     q = p;
     q.fwd_block = fixed_T;
     q.inv_block = zeros(8, 'single');
     avi_thr_call(f('noisy.avi'), f('fixed.avi'), q);
-    q.fwd_block = T;
-    q.inv_block = P;
+    q.fwd_block = matrix_T;
+    q.inv_block = matrix_P;
     q.fwd_group = cells;
     q.inv_group = cells;
     avi_thr_call(f('noisy.avi'), f('matrices.avi'), q);
@@ -78,6 +78,16 @@ function test_cofil_video_file_stages()
   reversed = avi_read_frames(f('reversed.avi'), H, W);
   inside = final > 0 & final < 255;
   assert(isequal(reversed(inside), 255 - final(inside)));
+
+  % An odd width: ffmpeg pads the rows to four bytes but counts the frame size without the
+  % padding; both stages take it and ffmpeg decodes their output.
+  avi_write_frames(f('odd.avi'), noisy(1:24, 1:13, :, :));
+  avi_thr_call(f('odd.avi'), f('odd_basic.avi'), p);
+  avi_wiener_call(f('odd.avi'), f('odd_basic.avi'), f('odd_final.avi'), p);
+  odd = avi_read_frames(f('odd_final.avi'), 24, 13);
+  assert(isequal(size(odd), [24 13 3 T]));
+  odd_clean = double(clean(1:24, 1:13, :, :));
+  assert(mean((double(odd(:)) - odd_clean(:)).^2) < mean((double(noisy(1:24, 1:13, :, :))(:) - odd_clean(:)).^2));
 
   % A grey video stays grey: the two colour-difference channels filter to zero.
   grey = repmat(mean(noisy, 3, 'native'), [1 1 3 1]);
