@@ -1,4 +1,4 @@
-// Shared gateway pieces of the video-file stages (see video_file_gateway.h).
+// Input checks and host printing shared by the two video-file gateways (see video_file_gateway.h).
 #include "video_file_gateway.h"
 
 #include <cstdint>
