@@ -246,10 +246,12 @@ TEST(VideoFileStages, SecondStageMessagesForFilesItCannotUse) {
                     missing = temp_path("w_missing.avi");
   write_video(in, smooth_video(12, 10, 4, 5, 3));
   write_video(other, smooth_video(16, 10, 4, 5, 3));
-  const auto run = [&](const std::string& a, const std::string& b) {
+  const auto run = [&](const std::string& a, const std::string& b, int Nt = 3) {
     std::remove(out.c_str());
     avi_test::Messages said;
-    run_wiener_video_file(wiener_inputs(s, a, b, out, 8, 10), std::ref(said));
+    WienerVideoInputs p = wiener_inputs(s, a, b, out, 8, 10);
+    p.temporal_window = Nt;
+    run_wiener_video_file(p, std::ref(said));
     return said.text;
   };
   EXPECT_EQ(run(missing, missing), "Unable to read the noisy AVI stream!\n");
@@ -260,6 +262,16 @@ TEST(VideoFileStages, SecondStageMessagesForFilesItCannotUse) {
   // A basic estimate with fewer frames fails at its own read, while the window slides.
   write_video(basic, smooth_video(12, 10, 3, 5, 3));
   EXPECT_EQ(run(in, basic), "Error loading frame 3, line 447 (hr = 8004406f)\n");
+  // ... or while the window is filled, before any frame is written.
+  write_video(other, smooth_video(12, 10, 6, 5, 3));
+  EXPECT_EQ(run(other, basic, 5), "Error loading frame 3, line 351 (hr = 8004406f)\n");
+  EXPECT_EQ(read_video(out).size(), 0u);
+  // The noisy stream's header counts 6 frames but holds 4: the noisy reads fail.
+  std::vector<uint8_t> bytes = avi_test::file_bytes(in);
+  bytes[108 + 32] = 6;
+  avi_test::write_bytes(in, bytes);
+  EXPECT_EQ(run(in, other, 5), "Error loading frame 4, line 339 (hr = 8004406f)\n");
+  EXPECT_EQ(run(in, other, 3), "Error loading frame 4, line 436 (hr = 8004406f)\n");
   for (const auto& p : {in, basic, out, other}) std::remove(p.c_str());
 }
 
@@ -303,6 +315,18 @@ TEST(VideoFileStages, FailedWritesAreReportedAndTheRestStillWritten) {
   const auto frames = read_video(out);
   ASSERT_EQ(frames.size(), 5u);
   for (size_t f = 0; f < 5; ++f) EXPECT_EQ(frames[f].size(), f < 2 ? 192u : 0u) << f;
+  // The second stage, with the noisy video as its own basic estimate: its own lines.
+  const StageSetup setup(8);
+  const std::string wiener_said = with_file_size_limit(224 + 2 * 200 + 100, [&] {
+    avi_test::Messages m;
+    run_wiener_video_file(wiener_inputs(setup, in, in, out, 8, 5), std::ref(m));
+    return m.text;
+  });
+  std::string wiener_expected;
+  for (int f = 2; f < 6; ++f)
+    wiener_expected += "Error, can't write output frame " + std::to_string(f) + ", error in " +
+                       kWienerPath + " at line " + (f == 2 ? "668" : "714") + " (hr = 8004406e)\n";
+  EXPECT_EQ(wiener_said, wiener_expected);
   for (const auto& p : {in, out}) std::remove(p.c_str());
 }
 
