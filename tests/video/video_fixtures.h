@@ -22,6 +22,7 @@ struct Shape {
   // Stretches both videos about 0.5, for distances of any size whose
   // estimates still mix clipped zeros and ones.
   float scale = 1.0f;
+  int motion_rows = 1;  // block rows the texture moves per frame (and twice as many columns)
 };
 
 inline std::vector<float> moving_texture(int M, int N, int T, int dx, int dy, float noise,
@@ -62,8 +63,10 @@ inline literal::Case make_case(const Shape& s, unsigned seed, bool bound_at_thre
   c.beta = s.beta, c.sigma = s.sigma, c.threshold_factor = s.threshold_factor;
   c.sparse = s.sparse;
   c.bound_at_threshold = bound_at_threshold;
-  c.noisy = moving_texture(s.M, s.N, s.T, 1, 2, s.levels ? 0.0f : s.sigma, seed);
-  c.basic = moving_texture(s.M, s.N, s.T, 1, 2, s.levels ? 0.0f : s.sigma * 0.3f, seed);
+  c.noisy = moving_texture(s.M, s.N, s.T, s.motion_rows, 2 * s.motion_rows,
+                           s.levels ? 0.0f : s.sigma, seed);
+  c.basic = moving_texture(s.M, s.N, s.T, s.motion_rows, 2 * s.motion_rows,
+                           s.levels ? 0.0f : s.sigma * 0.3f, seed);
   if (s.levels)
     for (auto* v : {&c.noisy, &c.basic})
       for (float& x : *v) x = std::round(x * s.levels) / s.levels;

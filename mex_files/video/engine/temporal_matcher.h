@@ -8,43 +8,21 @@
 #include <cstdint>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "best_lists.h"
 #include "position_code.h"
 #include "video_params.h"
 
 namespace cofil::video {
 
-// Sum of squared differences of two n x n blocks of M-row frames, block
-// columns outer and rows inner, from d0. Rejected as soon as the first half
-// of the columns exceeds the bound; accepted only strictly below it.
-template <int kN>
-inline bool pixel_distance(const float* R, const float* Q, int n_runtime, size_t M, float d0,
-                           float bound, float& out) {
-  const int n = kN ? kN : n_runtime;
-  const int half = n / 2;
-  float d = d0;
-  for (int b = 0; b < half; ++b) {
-    const float* r = R + b * M;
-    const float* q = Q + b * M;
-    for (int a = 0; a < n; ++a) {
-      const float e = r[a] - q[a];
-      d = d + e * e;
-    }
-  }
-  if (d > bound) return false;
-  for (int b = half; b < n; ++b) {
-    const float* r = R + b * M;
-    const float* q = Q + b * M;
-    for (int a = 0; a < n; ++a) {
-      const float e = r[a] - q[a];
-      d = d + e * e;
-    }
-  }
-  if (!(d < bound)) return false;
-  out = d;
-  return true;
-}
-
+// The distance of a candidate block Q to the reference block R (n x n, in
+// M-row frames) is a sum of squared differences, block columns outer and rows
+// inner, from a start value. A candidate whose first half of the columns
+// already exceeds the bound is rejected; it is accepted only strictly below
+// the bound.
 template <int kN>
 class TemporalMatcher {
  public:
@@ -75,26 +53,38 @@ class TemporalMatcher {
     std::fill(l.dist.begin(), l.dist.end(), kDistanceInit);
     const float* R = frames[c] + x0 + static_cast<size_t>(y0) * M_;
 
-    float bound = first_bound_;
+    // A candidate's distance does not depend on the bound, so the distances
+    // of the whole window are summed first, eight block rows at a time; the
+    // bound tests and insertions then follow in the search order.
     const int x_lo = std::max(x0 - r_, 0), x_hi = std::min(x0 + r_, A_ - 1);
     const int y_lo = std::max(y0 - r_, 0), y_hi = std::min(y0 + r_, U_ - 1);
+    const int rows = x_hi - x_lo + 1;
+    if (rows < 1 || y_hi < y_lo) {
+      mark_reference(c, x0, y0);
+      search_others(frames, R, c, x0, y0);
+      return;
+    }
+    halves_.resize(static_cast<size_t>(rows) * (y_hi - y_lo + 1));
+    fulls_.resize(halves_.size());
+    for (int y = y_lo; y <= y_hi; ++y) {
+      const size_t at = static_cast<size_t>(y - y_lo) * rows;
+      column_distances(R, frames[c], x_lo, x_hi, y, halves_.data() + at, fulls_.data() + at);
+    }
+
+    float bound = first_bound_;
     for (int x = x_lo; x <= x_hi; ++x) {
       for (int y = y_lo; y <= y_hi; ++y) {
         if (x == x0 && y == y0) continue;
-        float d;
-        if (pixel_distance<kN>(R, block(frames[c], x, y), n_, M_, 0.0f, bound, d)) {
-          l.insert(c, d, x, y, nullptr, NB_ - 2);
-          bound = std::min(l.dist[l.index(c, 0)], tau_);
-        }
+        const size_t at = static_cast<size_t>(y - y_lo) * rows + (x - x_lo);
+        if (halves_[at] > bound) continue;
+        const float d = fulls_[at];
+        if (!(d < bound)) continue;
+        l.insert(c, d, x, y, nullptr, NB_ - 2);
+        bound = std::min(l.dist[l.index(c, 0)], tau_);
       }
     }
-    const int ref = l.best(c);
-    l.dist[ref] = kReferenceMarker;
-    l.x[ref] = x0;
-    l.y[ref] = y0;
-
-    for (int f = c - 1; f >= 0; --f) search_other(frames, R, c, f, f + 1, x0, y0);
-    for (int f = c + 1; f < NF_; ++f) search_other(frames, R, c, f, f - 1, x0, y0);
+    mark_reference(c, x0, y0);
+    search_others(frames, R, c, x0, y0);
   }
 
  private:
@@ -102,6 +92,61 @@ class TemporalMatcher {
     int32_t x, y;
     uint32_t code;
   };
+
+  static constexpr int kLanes = 8;
+
+  void mark_reference(int c, int x0, int y0) {
+    BestLists& l = lists_;
+    const int ref = l.best(c);
+    l.dist[ref] = kReferenceMarker;
+    l.x[ref] = x0;
+    l.y[ref] = y0;
+  }
+
+  void search_others(const float* const* frames, const float* R, int c, int x0, int y0) {
+    for (int f = c - 1; f >= 0; --f) search_other(frames, R, c, f, f + 1, x0, y0);
+    for (int f = c + 1; f < NF_; ++f) search_other(frames, R, c, f, f - 1, x0, y0);
+  }
+
+  // Distances of the blocks at rows x_lo ... x_hi of column y; block rows x
+  // and x + 1 lie one element apart, so eight of them share every load of
+  // the reference.
+  void column_distances(const float* R, const float* frame, int x_lo, int x_hi, int y,
+                        float* half_out, float* full_out) const {
+    static constexpr float kZeros[kLanes] = {};
+    const int count = x_hi - x_lo + 1;
+    if (count < kLanes) {
+      for (int x = x_lo; x <= x_hi; ++x)
+        scalar_distances(R, block(frame, x, y), 0.0f, half_out + (x - x_lo), full_out + (x - x_lo));
+      return;
+    }
+    // The last group of eight overlaps the one before when the count is not
+    // a multiple of eight; the overlapped blocks get the same sums again.
+    for (int k = 0; k < count; k += kLanes) {
+      const int at = std::min(k, count - kLanes);
+      lane_distances(R, block(frame, x_lo + at, y), kZeros, half_out + at, full_out + at);
+    }
+  }
+
+  float first_half(const float* R, const float* Q, float d) const {
+    const int n = kN ? kN : n_;
+    for (int b = 0; b < n / 2; ++b)
+      for (int a = 0; a < n; ++a) {
+        const float e = R[a + b * M_] - Q[a + b * M_];
+        d = d + e * e;
+      }
+    return d;
+  }
+
+  float second_half(const float* R, const float* Q, float d) const {
+    const int n = kN ? kN : n_;
+    for (int b = n / 2; b < n; ++b)
+      for (int a = 0; a < n; ++a) {
+        const float e = R[a + b * M_] - Q[a + b * M_];
+        d = d + e * e;
+      }
+    return d;
+  }
 
   // Windows are clipped to the frame, so a radius beyond the frame's extent
   // gathers what that extent gathers, and every negative radius gathers
@@ -143,16 +188,96 @@ class TemporalMatcher {
       gather(pc.fast, pc.slow, g_, position_code(pc.fast, pc.slow));
       gather(x0, y0, 1, ref_code);
     }
-    float bound = first_bound_;
-    for (const Candidate& q : candidates_) {
-      const float d0 = far && q.x == x0 && q.y == y0 ? -beta_ : 0.0f;
-      float d;
-      if (pixel_distance<kN>(R, block(frames[f], q.x, q.y), n_, M_, d0, bound, d)) {
-        l.insert(f, d, q.x, q.y, &q.code, NB_ - 1);
-        bound = std::min(l.dist[l.index(f, 0)], tau_);
+    // Gathering goes down block columns, so the list holds runs of block
+    // rows one element apart: their distances are summed eight at a time.
+    const size_t count = candidates_.size();
+    halves_.resize(count);
+    fulls_.resize(count);
+    size_t i = 0;
+    while (i < count) {
+      const size_t run = run_length(i);
+      if (run < static_cast<size_t>(kLanes)) {
+        for (size_t e = i; e < i + run; ++e) {
+          const Candidate& q = candidates_[e];
+          scalar_distances(R, block(frames[f], q.x, q.y), start_of(q, far, x0, y0), &halves_[e],
+                           &fulls_[e]);
+        }
+      } else {
+        // As in the full search, a last group of eight may overlap the one before.
+        for (size_t k = 0; k < run; k += kLanes) {
+          const size_t at = i + std::min(k, run - kLanes);
+          float start[kLanes];
+          for (int j = 0; j < kLanes; ++j) start[j] = start_of(candidates_[at + j], far, x0, y0);
+          const Candidate& q = candidates_[at];
+          lane_distances(R, block(frames[f], q.x, q.y), start, &halves_[at], &fulls_[at]);
+        }
       }
-      visited_[static_cast<size_t>(q.x) * U_ + q.y] = 0;
+      i += run;
     }
+
+    float bound = first_bound_;
+    for (size_t k = 0; k < count; ++k) {
+      const Candidate& q = candidates_[k];
+      visited_[static_cast<size_t>(q.x) * U_ + q.y] = 0;
+      if (halves_[k] > bound) continue;
+      const float d = fulls_[k];
+      if (!(d < bound)) continue;
+      l.insert(f, d, q.x, q.y, &q.code, NB_ - 1);
+      bound = std::min(l.dist[l.index(f, 0)], tau_);
+    }
+  }
+
+  // How many candidates from i on are consecutive block rows of one block column.
+  size_t run_length(size_t i) const {
+    const Candidate& q = candidates_[i];
+    size_t k = 1;
+    while (i + k < candidates_.size() && candidates_[i + k].y == q.y &&
+           candidates_[i + k].x == q.x + static_cast<int32_t>(k))
+      ++k;
+    return k;
+  }
+
+  // A farther frame's block at the reference's own position starts at minus
+  // the bias.
+  float start_of(const Candidate& q, bool far, int x0, int y0) const {
+    return far && q.x == x0 && q.y == y0 ? -beta_ : 0.0f;
+  }
+
+  // Both partial sums of the blocks at Q, Q + 1, ... Q + 7 (consecutive block
+  // rows): after the first half of the columns and after all of them.
+  void lane_distances(const float* R, const float* Q, const float* start, float* half_out,
+                      float* full_out) const {
+    const int n = kN ? kN : n_;
+#ifdef __SSE2__
+    // Two registers of four lanes; every lane adds its own terms in order.
+    __m128 lo = _mm_loadu_ps(start), hi = _mm_loadu_ps(start + 4);
+    for (int b = 0; b < n; ++b) {
+      if (b == n / 2) {
+        _mm_storeu_ps(half_out, lo);
+        _mm_storeu_ps(half_out + 4, hi);
+      }
+      const float* r = R + b * M_;
+      const float* q = Q + b * M_;
+      for (int a = 0; a < n; ++a) {
+        const __m128 ra = _mm_set1_ps(r[a]);
+        const __m128 e_lo = _mm_sub_ps(ra, _mm_loadu_ps(q + a));
+        const __m128 e_hi = _mm_sub_ps(ra, _mm_loadu_ps(q + a + 4));
+        lo = _mm_add_ps(lo, _mm_mul_ps(e_lo, e_lo));
+        hi = _mm_add_ps(hi, _mm_mul_ps(e_hi, e_hi));
+      }
+    }
+    _mm_storeu_ps(full_out, lo);
+    _mm_storeu_ps(full_out + 4, hi);
+#else
+    for (int j = 0; j < kLanes; ++j)
+      scalar_distances(R, Q + j, start[j], half_out + j, full_out + j);
+#endif
+  }
+
+  void scalar_distances(const float* R, const float* Q, float start, float* half_out,
+                        float* full_out) const {
+    *half_out = first_half(R, Q, start);
+    *full_out = second_half(R, Q, *half_out);
   }
 
   int n_;
@@ -164,6 +289,9 @@ class TemporalMatcher {
   BestLists lists_;
   std::vector<uint8_t> visited_;
   std::vector<Candidate> candidates_;
+  // Distances of the candidates being evaluated, after the first half of the
+  // columns and in full.
+  std::vector<float> halves_, fulls_;
 };
 
 }  // namespace cofil::video
