@@ -3,7 +3,6 @@
 // block size each routine fixes.
 #include "colored_thr_routines.h"
 
-#include "engine/bior15_2level_block_transform.h"
 #include "engine/block_transforms.h"
 #include "engine/colored_threshold_stage.h"
 #include "engine/group_transforms.h"

@@ -3,7 +3,6 @@
 // matching each routine uses.
 #include "sharpen_routines.h"
 
-#include "bior15_2level_block_transform.h"
 #include "engine/block_transforms.h"
 #include "engine/group_transforms.h"
 #include "sharpen_stage.h"

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "bior15_2level_8.h"
 #include "bior15_8.h"
 #include "dct8x8.h"
 
@@ -99,6 +100,15 @@ struct Bior15BlockTransform {
   int size() const { return 8; }
   void forward(const float* B, float* S) const { forBior15_8x8(B, S); }
   void inverse(const float* S, float* Y) const { invBior15_8x8(S, Y); }
+};
+
+// Fixed two-level biorthogonal 1.5 transform of 8 x 8 blocks: rows then
+// columns forward, columns then rows back.
+struct Bior15L2BlockTransform {
+  static constexpr int kSize = 8;
+  int size() const { return 8; }
+  void forward(const float* B, float* S) const { forBior15L2_8x8(B, S); }
+  void inverse(const float* S, float* Y) const { invBior15L2_8x8(S, Y); }
 };
 
 // Fixed orthonormal DCT-II of 8 x 8 blocks.
