@@ -68,7 +68,7 @@ class TemporalMatcher {
     fulls_.resize(halves_.size());
     for (int y = y_lo; y <= y_hi; ++y) {
       const size_t at = static_cast<size_t>(y - y_lo) * rows;
-      column_distances(R, frames[c], x_lo, x_hi, y, halves_.data() + at, fulls_.data() + at);
+      run_distances(R, frames[c], x_lo, y, rows, nullptr, &halves_[at], &fulls_[at]);
     }
 
     float bound = first_bound_;
@@ -108,23 +108,34 @@ class TemporalMatcher {
     for (int f = c + 1; f < NF_; ++f) search_other(frames, R, c, f, f - 1, x0, y0);
   }
 
-  // Distances of the blocks at rows x_lo ... x_hi of column y; block rows x
-  // and x + 1 lie one element apart, so eight of them share every load of
-  // the reference.
-  void column_distances(const float* R, const float* frame, int x_lo, int x_hi, int y,
-                        float* half_out, float* full_out) const {
-    static constexpr float kZeros[kLanes] = {};
-    const int count = x_hi - x_lo + 1;
-    if (count < kLanes) {
-      for (int x = x_lo; x <= x_hi; ++x)
-        scalar_distances(R, block(frame, x, y), 0.0f, half_out + (x - x_lo), full_out + (x - x_lo));
+  // Distances of the blocks at block rows x ... x + run - 1 of column y,
+  // each from its own start value (0 when start is null). Block rows x and
+  // x + 1 lie one element apart, so eight of them share every load of the
+  // reference; a run is covered by groups of eight rows inside the frame,
+  // the last of which may overlap the one before or reach past the run (the
+  // extra rows' sums are not kept).
+  void run_distances(const float* R, const float* frame, int x, int y, int run, const float* start,
+                     float* half_out, float* full_out) const {
+    if (run < kLanes / 2 || A_ < kLanes) {
+      for (int k = 0; k < run; ++k)
+        scalar_distances(R, block(frame, x + k, y), start ? start[k] : 0.0f, half_out + k,
+                         full_out + k);
       return;
     }
-    // The last group of eight overlaps the one before when the count is not
-    // a multiple of eight; the overlapped blocks get the same sums again.
-    for (int k = 0; k < count; k += kLanes) {
-      const int at = std::min(k, count - kLanes);
-      lane_distances(R, block(frame, x_lo + at, y), kZeros, half_out + at, full_out + at);
+    for (int k = 0; k < run; k += kLanes) {
+      const int first = std::min(x + k, A_ - kLanes);
+      float lane_start[kLanes], half[kLanes], full[kLanes];
+      for (int j = 0; j < kLanes; ++j) {
+        const int at = first + j - x;
+        lane_start[j] = start && at >= 0 && at < run ? start[at] : 0.0f;
+      }
+      lane_distances(R, block(frame, first, y), lane_start, half, full);
+      for (int j = 0; j < kLanes; ++j) {
+        const int at = first + j - x;
+        if (at < 0 || at >= run) continue;
+        half_out[at] = half[j];
+        full_out[at] = full[j];
+      }
     }
   }
 
@@ -193,25 +204,13 @@ class TemporalMatcher {
     const size_t count = candidates_.size();
     halves_.resize(count);
     fulls_.resize(count);
-    size_t i = 0;
-    while (i < count) {
+    starts_.resize(count);
+    for (size_t k = 0; k < count; ++k) starts_[k] = start_of(candidates_[k], far, x0, y0);
+    for (size_t i = 0; i < count;) {
       const size_t run = run_length(i);
-      if (run < static_cast<size_t>(kLanes)) {
-        for (size_t e = i; e < i + run; ++e) {
-          const Candidate& q = candidates_[e];
-          scalar_distances(R, block(frames[f], q.x, q.y), start_of(q, far, x0, y0), &halves_[e],
-                           &fulls_[e]);
-        }
-      } else {
-        // As in the full search, a last group of eight may overlap the one before.
-        for (size_t k = 0; k < run; k += kLanes) {
-          const size_t at = i + std::min(k, run - kLanes);
-          float start[kLanes];
-          for (int j = 0; j < kLanes; ++j) start[j] = start_of(candidates_[at + j], far, x0, y0);
-          const Candidate& q = candidates_[at];
-          lane_distances(R, block(frames[f], q.x, q.y), start, &halves_[at], &fulls_[at]);
-        }
-      }
+      const Candidate& q = candidates_[i];
+      run_distances(R, frames[f], q.x, q.y, static_cast<int>(run), &starts_[i], &halves_[i],
+                    &fulls_[i]);
       i += run;
     }
 
@@ -292,6 +291,7 @@ class TemporalMatcher {
   // Distances of the candidates being evaluated, after the first half of the
   // columns and in full.
   std::vector<float> halves_, fulls_;
+  std::vector<float> starts_;  // the start value of each gathered candidate
 };
 
 }  // namespace cofil::video
