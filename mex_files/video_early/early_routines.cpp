@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "block_transforms.h"
-#include "early_block_transforms.h"
 #include "group_transforms.h"
 #include "video_stages.h"
 
