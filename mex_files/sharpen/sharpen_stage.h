@@ -18,8 +18,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/aggregation.h"
 #include "engine/block_distance.h"
+#include "engine/group_steps.h"
 #include "engine/group_transforms.h"
 #include "engine/scan.h"
 #include "engine/sparse_list.h"
@@ -105,18 +105,11 @@ class SharpenStage {
 
   void compute_row(int x, int slot) {
     ref_spectrum_.invalidate();
-    const int n = n_, M = w_.M;
+    const int M = w_.M;
     for (int y = 0; y < W_; ++y) {
       const int pos = slot * W_ + y;
-      const double* src = f_.noisy + x + static_cast<size_t>(y) * M;
-      float total = 0.0f;
-      for (int u = 0; u < n; ++u) {
-        for (int v = 0; v < n; ++v) {
-          const double px = src[u + static_cast<size_t>(v) * M];
-          block_[u * n + v] = static_cast<float>(px);
-          total = static_cast<float>(static_cast<double>(total) + px);
-        }
-      }
+      const float total =
+          load_block_summed(f_.noisy + x + static_cast<size_t>(y) * M, n_, M, block_.data());
       const float mean = forms_.mean(total);
       for (int k = 0; k < S_; ++k) block_[k] -= mean;
       block_tx_.forward(block_.data(), spectrum_.data());
@@ -174,12 +167,7 @@ class SharpenStage {
     float* dc = dc_row_.data();
 
     // Forward 3-D transform: the K values of each coefficient along the group.
-    const size_t stride = ring_.stride();
-    for (int m = 0; m < K; ++m) {
-      const float* b = ring_.base(members[m]);
-      for (int k = 0; k < S; ++k) gb[k * K + m] = b[k * stride];
-    }
-    for (int k = 0; k < S; ++k) group_tx_.forward(gb + k * K, gs + k * K, K);
+    forward_along_group(ring_, members, K, S, group_tx_, gb, gs);
     for (int m = 0; m < K; ++m) group_means_[m] = means_[members[m]];
     group_tx_.forward(group_means_.data(), dc, K);
 
@@ -190,26 +178,14 @@ class SharpenStage {
 
     // Inverse 1-D transforms; coefficients with nothing kept are zero.
     group_tx_.inverse(dc, group_means_.data(), K);
-    for (int k = 0; k < S; ++k) {
-      if (kept_[k]) {
-        group_tx_.inverse(gs + k * K, scratch_.data(), K);
-        for (int t = 0; t < K; ++t) gb[t * S + k] = scratch_[t];
-      } else {
-        for (int t = 0; t < K; ++t) gb[t * S + k] = 0.0f;
-      }
-    }
-    for (int t = 0; t < K; ++t) block_tx_.inverse(gb + t * S, gs + t * S);
+    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, S, scratch_.data(), gb, gs);
 
     const float inv = 1.0f / variance;
     for (int k = 0; k < S; ++k)
       weight_[k] = static_cast<float>(static_cast<double>(inv) * f_.kaiser_window[k]);
 
-    for (int t = 0; t < K; ++t) {
-      const int q = members[t];
-      aggregate_block<true>(gs + t * S, group_means_[t], weight_.data(), n_, w_.M,
-                            geo_.block_row_of_slot(q / W_, l), q % W_, f_.estimate,
-                            denominator_.data());
-    }
+    aggregate_group<true>(gs, group_means_.data(), weight_.data(), members, K, geo_, l, n_, w_.M,
+                          f_.estimate, denominator_.data());
     return next_step;
   }
 

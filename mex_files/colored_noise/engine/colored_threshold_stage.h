@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "colored_match_bound.h"
-#include "engine/aggregation.h"
+#include "engine/group_steps.h"
 #include "engine/scan.h"
 #include "engine/spectrum_ring.h"
 #include "noise_model.h"
@@ -73,16 +73,9 @@ class ColoredThresholdStage {
     const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
     for (int y = 0; y < U; ++y) {
       const int pos = slot * U + y;
-      const double* src = s_.noisy + x + static_cast<size_t>(y) * M;
       // Pixels narrowed into the block, the mean summed from the doubles.
-      float total = 0.0f;
-      for (int a = 0; a < n; ++a) {
-        for (int b = 0; b < n; ++b) {
-          const double v = src[a + static_cast<size_t>(b) * M];
-          block_[a * n + b] = static_cast<float>(v);
-          total = static_cast<float>(static_cast<double>(total) + v);
-        }
-      }
+      const float total =
+          load_block_summed(s_.noisy + x + static_cast<size_t>(y) * M, n, M, block_.data());
       const float mean = total / static_cast<float>(A);
       for (int k = 0; k < A; ++k) block_[k] -= mean;
       block_tx_.forward(block_.data(), spectrum_.data());
@@ -113,18 +106,12 @@ class ColoredThresholdStage {
   void match_rows(int, const int*, int, int, float, LanePartials*, int*) {}
 
   int filter_group(const int* members, int K, int l) {
-    const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
+    const int n = block_n(), A = block_coeffs();
     const float* sigma = model_.sigma.data();
     float* gs = group_spectrum_.data();
     float* gb = group_blocks_.data();
-    float* scratch = scratch_.data();
 
-    const float* bases[64];
-    for (int m = 0; m < K; ++m) bases[m] = spectra_.base(members[m]);
-    const size_t stride = spectra_.stride();
-    for (int m = 0; m < K; ++m)
-      for (int k = 0; k < A; ++k) gb[k * K + m] = bases[m][k * stride];
-    for (int k = 0; k < A; ++k) group_tx_.forward(gb + k * K, gs + k * K, K);
+    forward_along_group(spectra_, members, K, A, group_tx_, gb, gs);
     for (int m = 0; m < K; ++m) group_means_[m] = means_[members[m]];
     group_tx_.forward(group_means_.data(), dc_row_.data(), K);
 
@@ -159,25 +146,13 @@ class ColoredThresholdStage {
         variance_sum < static_cast<float>(s_.sparse_count_threshold) ? n - 1 : p_.step;
     group_tx_.inverse(dc_row_.data(), group_means_.data(), K);
 
-    for (int k = 0; k < A; ++k) {
-      if (kept_[k]) {
-        group_tx_.inverse(gs + k * K, scratch, K);
-        for (int m = 0; m < K; ++m) gb[m * A + k] = scratch[m];
-      } else {
-        for (int m = 0; m < K; ++m) gb[m * A + k] = 0.0f;
-      }
-    }
-    for (int m = 0; m < K; ++m) block_tx_.inverse(gb + m * A, gs + m * A);
+    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, A, scratch_.data(), gb, gs);
 
     const double inv_sum = 1.0f / variance_sum;
     for (int k = 0; k < A; ++k) weight_[k] = static_cast<float>(inv_sum * s_.kaiser_window[k]);
 
-    for (int m = 0; m < K; ++m) {
-      const int q = members[m];
-      const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
-      aggregate_block<true>(gs + m * A, group_means_[m], weight_.data(), n, M, x, y, s_.estimate,
-                            denominator_.data());
-    }
+    aggregate_group<true>(gs, group_means_.data(), weight_.data(), members, K, geo_, l, n, p_.M,
+                          s_.estimate, denominator_.data());
     return next_step;
   }
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/aggregation.h"
 #include "engine/block_distance.h"
+#include "engine/group_steps.h"
 #include "engine/scan.h"
 #include "engine/spectrum_ring.h"
 
@@ -67,15 +67,10 @@ class ColoredWienerStage {
     const int n = block_n(), M = p_.M, U = geo_.block_cols;
     for (int y = 0; y < U; ++y) {
       const size_t corner = x + static_cast<size_t>(y) * M;
-      const float* b = s_.basic + corner;
-      for (int a = 0; a < n; ++a)
-        for (int c = 0; c < n; ++c) block_[a * n + c] = b[a + static_cast<size_t>(c) * M];
+      load_block(s_.basic + corner, n, M, block_.data());
       block_tx_.forward(block_.data(), spectrum_.data());
       basic_.store(slot * U + y, spectrum_.data());
-      const double* v = s_.noisy + corner;
-      for (int a = 0; a < n; ++a)
-        for (int c = 0; c < n; ++c)
-          block_[a * n + c] = static_cast<float>(v[a + static_cast<size_t>(c) * M]);
+      load_block(s_.noisy + corner, n, M, block_.data());
       block_tx_.forward(block_.data(), spectrum_.data());
       noisy_.store(slot * U + y, spectrum_.data());
     }
@@ -105,22 +100,12 @@ class ColoredWienerStage {
   }
 
   int filter_group(const int* members, int K, int l) {
-    const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
+    const int n = block_n(), A = block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
     float* v = members_spectra_.data();
-    const size_t stride = basic_.stride();
-
-    for (int m = 0; m < K; ++m) {
-      const float* b = basic_.base(members[m]);
-      for (int i = 0; i < A; ++i) v[i * K + m] = b[i * stride];
-    }
-    for (int i = 0; i < A; ++i) group_tx_.forward(v + i * K, bg + i * K, K);
-    for (int m = 0; m < K; ++m) {
-      const float* c = noisy_.base(members[m]);
-      for (int i = 0; i < A; ++i) v[i * K + m] = c[i * stride];
-    }
-    for (int i = 0; i < A; ++i) group_tx_.forward(v + i * K, ng + i * K, K);
+    forward_along_group(basic_, members, K, A, group_tx_, v, bg);
+    forward_along_group(noisy_, members, K, A, group_tx_, v, ng);
 
     const int R = p_.ring_rows;
     const float cut = s_.wiener_cut_factor;
@@ -138,22 +123,13 @@ class ColoredWienerStage {
       }
     }
 
-    float* scratch = scratch_.data();
-    for (int i = 0; i < A; ++i) {
-      group_tx_.inverse(ng + i * K, scratch, K);
-      for (int m = 0; m < K; ++m) v[m * A + i] = scratch[m];
-    }
-    for (int m = 0; m < K; ++m) block_tx_.inverse(v + m * A, bg + m * A);
+    inverse_3d(block_tx_, group_tx_, ng, nullptr, K, A, scratch_.data(), v, bg);
 
     const double inv_energy = 1.0f / energy;
     for (int k = 0; k < A; ++k) weight_[k] = static_cast<float>(inv_energy * s_.kaiser_window[k]);
 
-    for (int m = 0; m < K; ++m) {
-      const int q = members[m];
-      const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
-      aggregate_block<false>(bg + m * A, 0.0f, weight_.data(), n, M, x, y, s_.estimate,
-                             denominator_.data());
-    }
+    aggregate_group<false>(bg, nullptr, weight_.data(), members, K, geo_, l, n, p_.M, s_.estimate,
+                           denominator_.data());
     return p_.step;
   }
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "aggregation.h"
 #include "block_distance.h"
+#include "group_steps.h"
 #include "scan.h"
 #include "sparse_list.h"
 #include "spectrum_ring.h"
@@ -160,19 +160,11 @@ class HardThresholdStage {
   const float* reference(int ref) { return ref_spectrum_.get(rings_[0].spectra, ref); }
 
   int filter_channel(Ring& r, const int* members, int K, int l) {
-    const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
+    const int n = block_n(), A = block_coeffs();
     float* gs = group_spectrum_.data();
     float* gb = group_blocks_.data();
-    float* scratch = scratch_.data();
 
-    const float* bases[64];
-    for (int m = 0; m < K; ++m) bases[m] = r.spectra.base(members[m]);
-    const size_t stride = r.spectra.stride();
-    // Member by member (each member's spectrum lies together), then the K
-    // values of each coefficient along the group.
-    for (int m = 0; m < K; ++m)
-      for (int k = 0; k < A; ++k) gb[k * K + m] = bases[m][k * stride];
-    for (int k = 0; k < A; ++k) group_tx_.forward(gb + k * K, gs + k * K, K);
+    forward_along_group(r.spectra, members, K, A, group_tx_, gb, gs);
     for (int m = 0; m < K; ++m) group_means_[m] = r.means[members[m]];
     group_tx_.forward(group_means_.data(), dc_row_.data(), K);
 
@@ -203,25 +195,13 @@ class HardThresholdStage {
     group_tx_.inverse(dc_row_.data(), group_means_.data(), K);
     const int next_step = retained < s_.sparse_count_threshold ? n - 1 : p_.step;
 
-    for (int k = 0; k < A; ++k) {
-      if (kept_[k]) {
-        group_tx_.inverse(gs + k * K, scratch, K);
-        for (int m = 0; m < K; ++m) gb[m * A + k] = scratch[m];
-      } else {
-        for (int m = 0; m < K; ++m) gb[m * A + k] = 0.0f;
-      }
-    }
-    for (int m = 0; m < K; ++m) block_tx_.inverse(gb + m * A, gs + m * A);
+    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, A, scratch_.data(), gb, gs);
 
     const float inv_count = 1.0f / static_cast<float>(retained);
     for (int k = 0; k < A; ++k) weight_[k] = s_.kaiser_window[k] * inv_count;
 
-    for (int m = 0; m < K; ++m) {
-      const int q = members[m];
-      const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
-      aggregate_block<true>(gs + m * A, group_means_[m], weight_.data(), n, M, x, y, r.in.numerator,
-                            r.denominator.data());
-    }
+    aggregate_group<true>(gs, group_means_.data(), weight_.data(), members, K, geo_, l, n, p_.M,
+                          r.in.numerator, r.denominator.data());
     return next_step;
   }
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "aggregation.h"
 #include "block_distance.h"
+#include "group_steps.h"
 #include "scan.h"
 #include "spectrum_ring.h"
 
@@ -122,10 +122,7 @@ class WienerStage {
 
   // The spectrum of the block at (x, y) into spectrum_.
   void transform_block(const float* plane, int x, int y) {
-    const int n = block_n(), M = p_.M;
-    const float* src = plane + x + static_cast<size_t>(y) * M;
-    for (int a = 0; a < n; ++a)
-      for (int b = 0; b < n; ++b) block_[a * n + b] = src[a + static_cast<size_t>(b) * M];
+    load_block(plane + x + static_cast<size_t>(y) * p_.M, block_n(), p_.M, block_.data());
     block_tx_.forward(block_.data(), spectrum_.data());
   }
 
@@ -137,26 +134,12 @@ class WienerStage {
   }
 
   void filter_channel(Ring& r, const int* members, int K, int l) {
-    const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
+    const int n = block_n(), A = block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
-
-    const float* basic[64];
-    const float* noisy[64];
-    for (int m = 0; m < K; ++m) {
-      basic[m] = r.basic.base(members[m]);
-      noisy[m] = r.noisy.base(members[m]);
-    }
-    // Member by member (each member's spectrum lies together), then the K
-    // values of each coefficient along the group.
-    const size_t stride = r.basic.stride();
-    float* v = members_spectra_.data();
-    for (int m = 0; m < K; ++m)
-      for (int i = 0; i < A; ++i) v[i * K + m] = basic[m][i * stride];
-    for (int i = 0; i < A; ++i) group_tx_.forward(v + i * K, bg + i * K, K);
-    for (int m = 0; m < K; ++m)
-      for (int i = 0; i < A; ++i) v[i * K + m] = noisy[m][i * stride];
-    for (int i = 0; i < A; ++i) group_tx_.forward(v + i * K, ng + i * K, K);
+    float* spectra = members_spectra_.data();
+    forward_along_group(r.basic, members, K, A, group_tx_, spectra, bg);
+    forward_along_group(r.noisy, members, K, A, group_tx_, spectra, ng);
 
     const int R = p_.ring_rows;
     // The gains of all coefficients side by side; the energy then sums their
@@ -172,23 +155,13 @@ class WienerStage {
     float energy = static_cast<float>(R * A * R) * kWienerEnergySeed;
     for (int q = 0; q < A * K; ++q) energy = gain[q] * gain[q] + energy;
 
-    float* spectra = members_spectra_.data();
-    float* scratch = scratch_.data();
-    for (int i = 0; i < A; ++i) {
-      group_tx_.inverse(ng + i * K, scratch, K);
-      for (int m = 0; m < K; ++m) spectra[m * A + i] = scratch[m];
-    }
-    for (int m = 0; m < K; ++m) block_tx_.inverse(spectra + m * A, bg + m * A);
+    inverse_3d(block_tx_, group_tx_, ng, nullptr, K, A, scratch_.data(), spectra, bg);
 
     const float inv_energy = 1.0f / energy;
     for (int k = 0; k < A; ++k) weight_[k] = kaiser_[k] * inv_energy;
 
-    for (int m = 0; m < K; ++m) {
-      const int q = members[m];
-      const int x = geo_.block_row_of_slot(q / U, l), y = q % U;
-      aggregate_block<false>(bg + m * A, 0.0f, weight_.data(), n, M, x, y, r.in.numerator,
-                             r.denominator.data());
-    }
+    aggregate_group<false>(bg, nullptr, weight_.data(), members, K, geo_, l, n, p_.M,
+                           r.in.numerator, r.denominator.data());
   }
 
   // Constant for the fixed-size transforms, so their loops have constant bounds.

@@ -1,0 +1,89 @@
+// The steps every stage's group filter shares: blocks copied out of the image,
+// the group's spectra gathered from a ring and transformed along the group, the
+// inverse 3-D transform, and the aggregation of every member's filtered block.
+// Each step only moves values or applies the transforms, so its sums are the
+// transforms' own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "aggregation.h"
+#include "scan.h"
+#include "spectrum_ring.h"
+
+namespace cofil {
+
+// The n x n block with top-left pixel src of an M-row image, row-major, each
+// pixel narrowed to single.
+template <class T>
+inline void load_block(const T* src, int n, int M, float* block) {
+  for (int a = 0; a < n; ++a)
+    for (int b = 0; b < n; ++b)
+      block[a * n + b] = static_cast<float>(src[a + static_cast<size_t>(b) * M]);
+}
+
+// load_block of a double image, returning the pixel sum: each double added to
+// the single running total in double, the result narrowed.
+inline float load_block_summed(const double* src, int n, int M, float* block) {
+  float total = 0.0f;
+  for (int a = 0; a < n; ++a) {
+    for (int b = 0; b < n; ++b) {
+      const double v = src[a + static_cast<size_t>(b) * M];
+      block[a * n + b] = static_cast<float>(v);
+      total = static_cast<float>(static_cast<double>(total) + v);
+    }
+  }
+  return total;
+}
+
+// The K members' spectra from the ring, the K values of each of the A
+// coefficients side by side in gathered (which the group transform may
+// overwrite), then transformed along the group into spectra (same layout).
+template <class GroupTx>
+inline void forward_along_group(const SpectrumRing& ring, const int* members, int K, int A,
+                                GroupTx& group_tx, float* gathered, float* spectra) {
+  const size_t stride = ring.stride();
+  for (int m = 0; m < K; ++m) {
+    const float* b = ring.base(members[m]);
+    for (int k = 0; k < A; ++k) gathered[k * K + m] = b[k * stride];
+  }
+  for (int k = 0; k < A; ++k) group_tx.forward(gathered + k * K, spectra + k * K, K);
+}
+
+// Inverse of the group's spectra (K values per coefficient, which the group
+// transform may overwrite): along the group into member_spectra (each member's
+// A values together; zeros for coefficients whose kept flag is 0, every
+// coefficient when kept is null), then the 2-D inverse of each member into
+// blocks.
+template <class BlockTx, class GroupTx>
+inline void inverse_3d(BlockTx& block_tx, GroupTx& group_tx, float* spectra, const uint8_t* kept,
+                       int K, int A, float* scratch, float* member_spectra, float* blocks) {
+  for (int k = 0; k < A; ++k) {
+    if (!kept || kept[k]) {
+      group_tx.inverse(spectra + k * K, scratch, K);
+      for (int m = 0; m < K; ++m) member_spectra[m * A + k] = scratch[m];
+    } else {
+      for (int m = 0; m < K; ++m) member_spectra[m * A + k] = 0.0f;
+    }
+  }
+  for (int m = 0; m < K; ++m) block_tx.inverse(member_spectra + m * A, blocks + m * A);
+}
+
+// Aggregates the K members' n x n blocks (member m at blocks + m·n², plus
+// means[m] when kAddMean) at the positions their ring slots hold while block
+// row l is handled.
+template <bool kAddMean>
+inline void aggregate_group(const float* blocks, const float* means, const float* weight,
+                            const int* members, int K, const RingGeometry& geo, int l, int n, int M,
+                            float* numerator, float* denominator) {
+  const int A = n * n, U = geo.block_cols;
+  for (int m = 0; m < K; ++m) {
+    const int q = members[m];
+    const int x = geo.block_row_of_slot(q / U, l), y = q % U;
+    aggregate_block<kAddMean>(blocks + m * A, kAddMean ? means[m] : 0.0f, weight, n, M, x, y,
+                              numerator, denominator);
+  }
+}
+
+}  // namespace cofil
