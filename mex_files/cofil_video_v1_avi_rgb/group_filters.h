@@ -1,16 +1,18 @@
 // The two group filters of the video-file stages, channel by channel over the opponent
 // colour frames of the window: hard thresholding of the group spectrum (first stage) and
 // Wiener shrinkage of the noisy group spectrum against the basic estimate's (second stage).
-// Each filtered block is added, weighted, into the numerators and weights of its own slot.
+// Both go to the group spectrum and back the same way (GroupSpectrum); each filtered block
+// is added, weighted, into the numerators and weights of its own slot.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "block_transforms.h"
 #include "frame_window.h"
+#include "group_transforms.h"
 #include "opponent_colour.h"
-#include "video_transforms.h"
 #include "window_matching.h"
 
 namespace cofil::avi_video {
@@ -54,6 +56,80 @@ inline void aggregation_weights(float scale, const double* kaiser, int A, float*
   for (int e = 0; e < A; ++e) w[e] = static_cast<float>(static_cast<double>(scale) * kaiser[e]);
 }
 
+// What both filters do alike, for one channel of a group: each member's block spectrum,
+// the transform along the group of every coefficient (coefficient p of member k at p * G + k),
+// the way back, and the weighted aggregation of the estimates.
+template <int FixedN1, class Block, class Along>
+class GroupSpectrum {
+ public:
+  GroupSpectrum(int block_size, int max_group_size, Block block, Along along)
+      : block_(block),
+        along_(along),
+        N1_(FixedN1 > 0 ? FixedN1 : block_size),
+        A_(N1_ * N1_),
+        members_(std::max(1, std::min(max_group_size, kMaxVideoGroup))),
+        gathered_(static_cast<size_t>(A_)),
+        spectra_(room()),
+        back_(room()),
+        estimates_(room()),
+        line_(static_cast<size_t>(kMaxVideoGroup)),
+        weights_(static_cast<size_t>(A_)) {}
+
+  int n() const { return FixedN1 > 0 ? FixedN1 : N1_; }
+  // Floats of a group spectrum of the largest group.
+  size_t room() const { return static_cast<size_t>(members_) * A_; }
+
+  // The group spectrum of channel c of colour ring `ring` into `out`.
+  template <int Rings>
+  void forward(FrameWindow<Rings>& win, int ring, const Member* group, int G, int c, float* out) {
+    const int N1 = n();
+    const int A = N1 * N1;
+    for (int k = 0; k < G; ++k) {
+      gather_block<FixedN1>(win.colour(ring, group[k].slot), win.geometry(), group[k], c, N1,
+                            gathered_.data());
+      block_.forward(gathered_.data(), spectra_.data() + static_cast<size_t>(k) * A);
+    }
+    for (int p = 0; p < A; ++p) {
+      for (int k = 0; k < G; ++k) line_[k] = spectra_[static_cast<size_t>(k) * A + p];
+      along_.forward(line_.data(), out + static_cast<size_t>(p) * G, G);
+    }
+  }
+
+  // The estimates of the members from a group spectrum (which serves as scratch); a
+  // coefficient whose kept(p) is false comes back as zeros without a transform.
+  template <class Kept>
+  void inverse(float* spectrum, int G, Kept kept) {
+    const int N1 = n();
+    const int A = N1 * N1;
+    for (int p = 0; p < A; ++p) {
+      if (kept(p)) {
+        along_.inverse(spectrum + static_cast<size_t>(p) * G, line_.data(), G);
+        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = line_[k];
+      } else {
+        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = 0.0f;
+      }
+    }
+    for (int k = 0; k < G; ++k)
+      block_.inverse(back_.data() + static_cast<size_t>(k) * A,
+                     estimates_.data() + static_cast<size_t>(k) * A);
+  }
+
+  // The estimates into channel c, weighted by scale times the window.
+  template <int Rings>
+  void aggregate(FrameWindow<Rings>& win, const Member* group, int G, int c, float scale,
+                 const double* kaiser) {
+    const int N1 = n();
+    aggregation_weights(scale, kaiser, N1 * N1, weights_.data());
+    cofil::avi_video::aggregate<FixedN1>(win, group, G, c, estimates_.data(), weights_.data(), N1);
+  }
+
+ private:
+  Block block_;
+  Along along_;
+  int N1_, A_, members_;
+  std::vector<float> gathered_, spectra_, back_, estimates_, line_, weights_;
+};
+
 struct ThrFilterParams {
   int block_size;
   int step;
@@ -69,37 +145,17 @@ class ThrGroupFilter {
  public:
   ThrGroupFilter(const ThrFilterParams& p, Block block, Along along)
       : p_(p),
-        block_(block),
-        along_(along),
-        N1_(FixedN1 > 0 ? FixedN1 : p.block_size),
-        A_(N1_ * N1_),
-        members_(std::max(1, std::min(p.max_group_size, kMaxVideoGroup))),
-        gathered_(static_cast<size_t>(A_)),
-        scratch_(static_cast<size_t>(A_)),
-        spectra_(static_cast<size_t>(members_) * A_),
-        group_(static_cast<size_t>(members_) * A_),
-        back_(static_cast<size_t>(members_) * A_),
-        estimates_(static_cast<size_t>(members_) * A_),
-        line_(static_cast<size_t>(kMaxVideoGroup)),
-        keep_(static_cast<size_t>(A_)),
-        weights_(static_cast<size_t>(A_)) {}
+        spectrum_(p.block_size, p.max_group_size, block, along),
+        group_(spectrum_.room()),
+        keep_(static_cast<size_t>(spectrum_.n()) * spectrum_.n()) {}
 
   // Filters the three channels of one group; returns the row step for the next reference.
   int filter(FrameWindow<1>& win, const Member* group, int G) {
-    const int N1 = FixedN1 > 0 ? FixedN1 : N1_;
+    const int N1 = spectrum_.n();
     const int A = N1 * N1;
     int row_step = p_.step;
     for (int c = 0; c < 3; ++c) {
-      for (int k = 0; k < G; ++k) {
-        gather_block<FixedN1>(win.colour(0, group[k].slot), win.geometry(), group[k], c, N1,
-                              gathered_.data());
-        block_.forward(gathered_.data(), spectra_.data() + static_cast<size_t>(k) * A,
-                       scratch_.data());
-      }
-      for (int p = 0; p < A; ++p) {
-        for (int k = 0; k < G; ++k) line_[k] = spectra_[static_cast<size_t>(k) * A + p];
-        along_.forward(line_.data(), group_.data() + static_cast<size_t>(p) * G, G);
-      }
+      spectrum_.forward(win, 0, group, G, c, group_.data());
       std::fill(keep_.begin(), keep_.end(), uint8_t{0});
       float retained = 1.0f;
       for (int p = 0; p < A; ++p) {
@@ -115,31 +171,18 @@ class ThrGroupFilter {
         }
       }
       if (c == 2) row_step = retained < p_.sparse_count_threshold ? N1 - 1 : p_.step;
-      for (int p = 0; p < A; ++p) {
-        if (keep_[static_cast<size_t>(p)]) {
-          along_.inverse(group_.data() + static_cast<size_t>(p) * G, line_.data(), G);
-          for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = line_[k];
-        } else {
-          for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = 0.0f;
-        }
-      }
-      for (int k = 0; k < G; ++k)
-        block_.inverse(back_.data() + static_cast<size_t>(k) * A,
-                       estimates_.data() + static_cast<size_t>(k) * A, scratch_.data());
-      aggregation_weights(1.0f / retained, p_.kaiser_window, A, weights_.data());
-      aggregate<FixedN1>(win, group, G, c, estimates_.data(), weights_.data(), N1);
+      spectrum_.inverse(group_.data(), G,
+                        [this](int p) { return keep_[static_cast<size_t>(p)] != 0; });
+      spectrum_.aggregate(win, group, G, c, 1.0f / retained, p_.kaiser_window);
     }
     return row_step;
   }
 
  private:
   ThrFilterParams p_;
-  Block block_;
-  Along along_;
-  int N1_, A_, members_;
-  std::vector<float> gathered_, scratch_, spectra_, group_, back_, estimates_, line_;
+  GroupSpectrum<FixedN1, Block, Along> spectrum_;
+  std::vector<float> group_;
   std::vector<uint8_t> keep_;
-  std::vector<float> weights_;
 };
 
 inline constexpr float kWienerWeightStart = 0x1.a36e2ep-14f;  // 1.0e-4
@@ -162,43 +205,17 @@ class WienerGroupFilter {
  public:
   WienerGroupFilter(const WienerFilterParams& p, Block block, Along along)
       : p_(p),
-        block_(block),
-        along_(along),
-        N1_(FixedN1 > 0 ? FixedN1 : p.block_size),
-        A_(N1_ * N1_),
-        members_(std::max(1, std::min(p.max_group_size, kMaxVideoGroup))),
-        gathered_(static_cast<size_t>(A_)),
-        scratch_(static_cast<size_t>(A_)),
-        basic_spectra_(static_cast<size_t>(members_) * A_),
-        noisy_spectra_(static_cast<size_t>(members_) * A_),
-        basic_group_(static_cast<size_t>(members_) * A_),
-        noisy_group_(static_cast<size_t>(members_) * A_),
-        back_(static_cast<size_t>(members_) * A_),
-        estimates_(static_cast<size_t>(members_) * A_),
-        line_(static_cast<size_t>(kMaxVideoGroup)),
-        weights_(static_cast<size_t>(A_)) {}
+        spectrum_(p.block_size, p.max_group_size, block, along),
+        basic_group_(spectrum_.room()),
+        noisy_group_(spectrum_.room()) {}
 
   void filter(FrameWindow<2>& win, const Member* group, int G) {
-    const int N1 = FixedN1 > 0 ? FixedN1 : N1_;
+    const int N1 = spectrum_.n();
     const int A = N1 * N1;
     const float s2 = p_.sigma * p_.sigma;
     for (int c = 0; c < 3; ++c) {
-      for (int k = 0; k < G; ++k) {
-        const size_t at = static_cast<size_t>(k) * A;
-        gather_block<FixedN1>(win.colour(kBasicRing, group[k].slot), win.geometry(), group[k], c,
-                              N1, gathered_.data());
-        block_.forward(gathered_.data(), basic_spectra_.data() + at, scratch_.data());
-        gather_block<FixedN1>(win.colour(kNoisyRing, group[k].slot), win.geometry(), group[k], c,
-                              N1, gathered_.data());
-        block_.forward(gathered_.data(), noisy_spectra_.data() + at, scratch_.data());
-      }
-      for (int j = 0; j < A; ++j) {
-        const size_t row = static_cast<size_t>(j) * G;
-        for (int k = 0; k < G; ++k) line_[k] = basic_spectra_[static_cast<size_t>(k) * A + j];
-        along_.forward(line_.data(), basic_group_.data() + row, G);
-        for (int k = 0; k < G; ++k) line_[k] = noisy_spectra_[static_cast<size_t>(k) * A + j];
-        along_.forward(line_.data(), noisy_group_.data() + row, G);
-      }
+      spectrum_.forward(win, kBasicRing, group, G, c, basic_group_.data());
+      spectrum_.forward(win, kNoisyRing, group, G, c, noisy_group_.data());
       float E = kWienerWeightStart;
       for (size_t i = 0; i < static_cast<size_t>(A) * G; ++i) {
         const float b2 = basic_group_[i] * basic_group_[i];
@@ -206,25 +223,15 @@ class WienerGroupFilter {
         noisy_group_[i] = noisy_group_[i] * g;
         E = E + g * g;
       }
-      for (int j = 0; j < A; ++j) {
-        along_.inverse(noisy_group_.data() + static_cast<size_t>(j) * G, line_.data(), G);
-        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + j] = line_[k];
-      }
-      for (int k = 0; k < G; ++k)
-        block_.inverse(back_.data() + static_cast<size_t>(k) * A,
-                       estimates_.data() + static_cast<size_t>(k) * A, scratch_.data());
-      aggregation_weights(1.0f / E, p_.kaiser_window, A, weights_.data());
-      aggregate<FixedN1>(win, group, G, c, estimates_.data(), weights_.data(), N1);
+      spectrum_.inverse(noisy_group_.data(), G, [](int) { return true; });
+      spectrum_.aggregate(win, group, G, c, 1.0f / E, p_.kaiser_window);
     }
   }
 
  private:
   WienerFilterParams p_;
-  Block block_;
-  Along along_;
-  int N1_, A_, members_;
-  std::vector<float> gathered_, scratch_, basic_spectra_, noisy_spectra_, basic_group_,
-      noisy_group_, back_, estimates_, line_, weights_;
+  GroupSpectrum<FixedN1, Block, Along> spectrum_;
+  std::vector<float> basic_group_, noisy_group_;
 };
 
 }  // namespace cofil::avi_video

@@ -44,9 +44,11 @@ void slot_to_bytes(FrameWindow<1>& win, int slot, uint8_t* out) {
   }
 }
 
-template <int FixedN1, class Block, class Along>
+// `make_block()` gives the block transform inside the guard: the matrix pair allocates.
+template <int FixedN1, class MakeBlock, class Along>
 void filter_video(const ThrVideoInputs& in, const OpenedStreams& s, avi::StreamReader& noisy,
-                  avi::FileWriter& output, Block block, Along along, const Printer& print) {
+                  avi::FileWriter& output, MakeBlock make_block, Along along,
+                  const Printer& print) {
   const FrameGeometry& g = s.geometry;
   const int Nt = in.temporal_window;
   try {
@@ -56,7 +58,7 @@ void filter_video(const ThrVideoInputs& in, const OpenedStreams& s, avi::StreamR
         in.block_size,    in.step,          in.threshold_factor * in.sigma,
         in.coeff_weights, in.kaiser_window, static_cast<float>(in.sparse_count_threshold),
         in.max_group_size};
-    ThrGroupFilter<FixedN1, Block, Along> filter(fp, block, along);
+    ThrGroupFilter<FixedN1, decltype(make_block()), Along> filter(fp, make_block(), along);
     std::vector<Member> group(kMaxVideoGroup);
     std::vector<const int16_t*> frames(static_cast<size_t>(Nt));
     std::vector<uint8_t*> flags(static_cast<size_t>(Nt));
@@ -122,24 +124,32 @@ void run_thr_video_file(const ThrVideoInputs& in, const Printer& print) {
     // 8 x 8 blocks through the matrices take the constant-size loops: the same operations.
     const auto with_matrices = [&](auto along) {
       if (in.block_size == 8)
-        filter_video<8>(in, s, noisy, output,
-                        MatrixBlockTransform<8>{in.fwd_block_transform, in.inv_block_transform, 8},
-                        along, print);
+        filter_video<8>(
+            in, s, noisy, output,
+            [&] {
+              return MatrixBlockTransformOf<8>(8, in.fwd_block_transform, in.inv_block_transform);
+            },
+            along, print);
       else
         filter_video<0>(
             in, s, noisy, output,
-            MatrixBlockTransform<0>{in.fwd_block_transform, in.inv_block_transform, in.block_size},
+            [&] {
+              return MatrixBlockTransformOf<0>(in.block_size, in.fwd_block_transform,
+                                               in.inv_block_transform);
+            },
             along, print);
     };
     switch (in.instance) {
       case ThrInstance::Cells:
-        with_matrices(CellAlongGroup{in.fwd_group_tables, in.inv_group_tables});
+        with_matrices(MatrixAlongGroup{in.fwd_group_tables, in.inv_group_tables});
         break;
       case ThrInstance::Bior15Fixed8:
-        filter_video<8>(in, s, noisy, output, Bior15BlockTransform{}, HaarAlongGroup{}, print);
+        filter_video<8>(
+            in, s, noisy, output, [] { return Bior15BlockTransform{}; }, HaarAlongGroup{}, print);
         break;
       case ThrInstance::DctFixed8:
-        filter_video<8>(in, s, noisy, output, DctBlockTransform{}, HaarAlongGroup{}, print);
+        filter_video<8>(
+            in, s, noisy, output, [] { return Dct8BlockTransform{}; }, HaarAlongGroup{}, print);
         break;
       case ThrInstance::General:
         with_matrices(HaarAlongGroup{});

@@ -46,17 +46,18 @@ void slot_to_bytes(FrameWindow<2>& win, int slot, const int32_t* table, uint8_t*
   }
 }
 
-template <int FixedN1, class Block, class Along>
+// `make_block()` gives the block transform inside the guard: the matrix pair allocates.
+template <int FixedN1, class MakeBlock, class Along>
 void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::StreamReader& noisy,
-                  avi::StreamReader& basic, avi::FileWriter& output, Block block, Along along,
-                  const Printer& print) {
+                  avi::StreamReader& basic, avi::FileWriter& output, MakeBlock make_block,
+                  Along along, const Printer& print) {
   const FrameGeometry& g = s.geometry;
   const int Nt = in.temporal_window;
   try {
     FrameWindow<2> win(g, Nt);
     WindowMatcher<FixedN1> matcher(match_params(in), g);
-    WienerGroupFilter<FixedN1, Block, Along> filter(
-        {in.block_size, in.sigma, in.kaiser_window, in.max_group_size}, block, along);
+    WienerGroupFilter<FixedN1, decltype(make_block()), Along> filter(
+        {in.block_size, in.sigma, in.kaiser_window, in.max_group_size}, make_block(), along);
     std::vector<Member> group(kMaxVideoGroup);
     std::vector<const int16_t*> frames(static_cast<size_t>(Nt));
     std::vector<uint8_t*> flags(static_cast<size_t>(Nt));
@@ -129,26 +130,37 @@ void run_wiener_video_file(const WienerVideoInputs& in, const Printer& print) {
     // 8 x 8 blocks through the matrices take the constant-size loops: the same operations.
     const auto with_matrices = [&](auto along) {
       if (in.block_size == 8)
-        filter_video<8>(in, s, noisy, basic, output,
-                        MatrixBlockTransform<8>{in.fwd_block_transform, in.inv_block_transform, 8},
-                        along, print);
+        filter_video<8>(
+            in, s, noisy, basic, output,
+            [&] {
+              return MatrixBlockTransformOf<8>(8, in.fwd_block_transform, in.inv_block_transform);
+            },
+            along, print);
       else
         filter_video<0>(
             in, s, noisy, basic, output,
-            MatrixBlockTransform<0>{in.fwd_block_transform, in.inv_block_transform, in.block_size},
+            [&] {
+              return MatrixBlockTransformOf<0>(in.block_size, in.fwd_block_transform,
+                                               in.inv_block_transform);
+            },
             along, print);
     };
     switch (in.instance) {
       case WienerInstance::Cells:
-        with_matrices(CellAlongGroup{in.fwd_group_tables, in.inv_group_tables});
+        with_matrices(MatrixAlongGroup{in.fwd_group_tables, in.inv_group_tables});
         break;
       case WienerInstance::DctFixed8:
-        filter_video<8>(in, s, noisy, basic, output, DctBlockTransform{}, HaarAlongGroup{}, print);
+        filter_video<8>(
+            in, s, noisy, basic, output, [] { return Dct8BlockTransform{}; }, HaarAlongGroup{},
+            print);
         break;
       case WienerInstance::Fixed7:
-        filter_video<7>(in, s, noisy, basic, output,
-                        MatrixBlockTransform<7>{in.fwd_block_transform, in.inv_block_transform, 7},
-                        HaarAlongGroup{}, print);
+        filter_video<7>(
+            in, s, noisy, basic, output,
+            [&] {
+              return MatrixBlockTransformOf<7>(7, in.fwd_block_transform, in.inv_block_transform);
+            },
+            HaarAlongGroup{}, print);
         break;
       case WienerInstance::General:
         with_matrices(HaarAlongGroup{});

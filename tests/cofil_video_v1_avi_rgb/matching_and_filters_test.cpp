@@ -169,7 +169,7 @@ const Member kFour[4] = {{0, 1, 1}, {0, 3, 2}, {0, 2, 0}, {0, 4, 1}};
 
 TEST(ThrGroupFilter, NoThresholdGivesTheBlocksBackWithFullCountWeights) {
   const std::vector<float> D = dct(8);
-  const ThrRun r = run_thr<0>(MatrixBlockTransform<0>{D.data(), D.data(), 8}, HaarAlongGroup{},
+  const ThrRun r = run_thr<0>(MatrixBlockTransformOf<0>(8, D.data(), D.data()), HaarAlongGroup{},
                               0.0f, 0.0f, kFour, 4);
   FrameWindow<1> win = random_window<1>(12, 10, 3);
   // Pixel (1, 1) is covered by member 0 only, at block element 0.
@@ -182,14 +182,14 @@ TEST(ThrGroupFilter, NoThresholdGivesTheBlocksBackWithFullCountWeights) {
 
 TEST(ThrGroupFilter, OnlyTheFirstCoefficientSurvivesAHugeThreshold) {
   const std::vector<float> D = dct(8);
-  const ThrRun r = run_thr<0>(MatrixBlockTransform<0>{D.data(), D.data(), 8}, HaarAlongGroup{},
+  const ThrRun r = run_thr<0>(MatrixBlockTransformOf<0>(8, D.data(), D.data()), HaarAlongGroup{},
                               1e9f, 2049.0f, kFour, 4);
   // Retained count 2: every weight is the window halved; the row step drops to 7.
   const size_t at = 3 * (1 * 12 + 1);
   EXPECT_EQ(r.wt[at], static_cast<float>(0.5 * 0.5));
   EXPECT_EQ(r.step, 7);
   // With nothing zeroed the count is 1 + 4 * 64 = 257; the comparison is strict.
-  const MatrixBlockTransform<0> dct8{D.data(), D.data(), 8};
+  const MatrixBlockTransformOf<0> dct8(8, D.data(), D.data());
   EXPECT_EQ((run_thr<0>(dct8, HaarAlongGroup{}, 0.0f, 257.0f, kFour, 4).step), 3);
   EXPECT_EQ((run_thr<0>(dct8, HaarAlongGroup{}, 0.0f, 258.0f, kFour, 4).step), 7);
 }
@@ -236,19 +236,19 @@ TEST(ThrGroupFilter, InstancesAgreeWithTheGeneralFilterOnEquivalentMatrices) {
   for (int K = 1, i = 0; K <= 8; K *= 2, ++i)
     tables[static_cast<size_t>(K - 1)] = haar[static_cast<size_t>(i)].data();
   const float t = 0.1f;
-  const MatrixBlockTransform<0> dct_matrices{D.data(), D.data(), 8};
+  const MatrixBlockTransformOf<0> dct_matrices(8, D.data(), D.data());
   const ThrRun general = run_thr<0>(dct_matrices, HaarAlongGroup{}, t, 100.0f, kFour, 4);
   // Same operations with the block size a constant: the same bits.
-  const ThrRun fixed_size = run_thr<8>(MatrixBlockTransform<8>{D.data(), D.data(), 8},
+  const ThrRun fixed_size = run_thr<8>(MatrixBlockTransformOf<8>(8, D.data(), D.data()),
                                        HaarAlongGroup{}, t, 100.0f, kFour, 4);
   EXPECT_EQ(general.num, fixed_size.num);
-  expect_near_all(run_thr<8>(DctBlockTransform{}, HaarAlongGroup{}, t, 100.0f, kFour, 4), general,
+  expect_near_all(run_thr<8>(Dct8BlockTransform{}, HaarAlongGroup{}, t, 100.0f, kFour, 4), general,
                   2e-5f);
   expect_near_all(
-      run_thr<0>(dct_matrices, CellAlongGroup{tables.data(), tables.data()}, t, 100.0f, kFour, 4),
+      run_thr<0>(dct_matrices, MatrixAlongGroup{tables.data(), tables.data()}, t, 100.0f, kFour, 4),
       general, 2e-5f);
   expect_near_all(run_thr<8>(Bior15BlockTransform{}, HaarAlongGroup{}, t, 100.0f, kFour, 4),
-                  run_thr<0>(MatrixBlockTransform<0>{F.data(), Gt.data(), 8}, HaarAlongGroup{}, t,
+                  run_thr<0>(MatrixBlockTransformOf<0>(8, F.data(), Gt.data()), HaarAlongGroup{}, t,
                              100.0f, kFour, 4),
                   2e-5f);
 }
@@ -273,11 +273,11 @@ TEST(WienerGroupFilter, WeightsComeFromTheSumOfSquaredGains) {
   const Member one[1] = {{0, 2, 1}};
   // Gains near 0: the weight tends to 1 / 1e-4 times the window.
   const WienerRun dark =
-      run_wiener<0>(MatrixBlockTransform<0>{D.data(), D.data(), 8}, 8, 1e6f, one, 1);
+      run_wiener<0>(MatrixBlockTransformOf<0>(8, D.data(), D.data()), 8, 1e6f, one, 1);
   EXPECT_NEAR(dark.wt[3 * (1 * 12 + 2)], 1.0e4 * 0.75, 1.0);
   // Sigma near 0: every gain 1, E = 1e-4 + 64, and the block comes back unchanged.
   const WienerRun clear =
-      run_wiener<0>(MatrixBlockTransform<0>{D.data(), D.data(), 8}, 8, 1e-9f, one, 1);
+      run_wiener<0>(MatrixBlockTransformOf<0>(8, D.data(), D.data()), 8, 1e-9f, one, 1);
   const size_t at = 3 * (1 * 12 + 2);
   const float w = 1.0f / (1.0e-4f + 64.0f);
   EXPECT_NEAR(clear.wt[at], static_cast<float>(static_cast<double>(w) * 0.75), 1e-7);
@@ -290,16 +290,16 @@ TEST(WienerGroupFilter, WeightsComeFromTheSumOfSquaredGains) {
 TEST(WienerGroupFilter, FixedInstancesAgreeWithTheGeneralFilter) {
   const std::vector<float> D8 = dct(8), D7 = dct(7);
   const WienerRun general =
-      run_wiener<0>(MatrixBlockTransform<0>{D8.data(), D8.data(), 8}, 8, 0.1f, kFour, 4);
-  const WienerRun fixed = run_wiener<8>(DctBlockTransform{}, 8, 0.1f, kFour, 4);
+      run_wiener<0>(MatrixBlockTransformOf<0>(8, D8.data(), D8.data()), 8, 0.1f, kFour, 4);
+  const WienerRun fixed = run_wiener<8>(Dct8BlockTransform{}, 8, 0.1f, kFour, 4);
   for (size_t i = 0; i < general.num.size(); ++i) {
     EXPECT_NEAR(fixed.num[i], general.num[i], 1e-4f * std::fabs(general.num[i]) + 1e-4f) << i;
     EXPECT_NEAR(fixed.wt[i], general.wt[i], 1e-4f * general.wt[i]) << i;
   }
   const WienerRun seven =
-      run_wiener<0>(MatrixBlockTransform<0>{D7.data(), D7.data(), 7}, 7, 0.1f, kFour, 4);
+      run_wiener<0>(MatrixBlockTransformOf<0>(7, D7.data(), D7.data()), 7, 0.1f, kFour, 4);
   const WienerRun seven_fixed =
-      run_wiener<7>(MatrixBlockTransform<7>{D7.data(), D7.data(), 7}, 7, 0.1f, kFour, 4);
+      run_wiener<7>(MatrixBlockTransformOf<7>(7, D7.data(), D7.data()), 7, 0.1f, kFour, 4);
   EXPECT_EQ(seven.num, seven_fixed.num);
   EXPECT_EQ(seven.wt, seven_fixed.wt);
 }
