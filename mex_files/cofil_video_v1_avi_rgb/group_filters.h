@@ -11,6 +11,7 @@
 
 #include "block_transforms.h"
 #include "frame_window.h"
+#include "group_steps.h"
 #include "group_transforms.h"
 #include "opponent_colour.h"
 #include "window_matching.h"
@@ -96,22 +97,11 @@ class GroupSpectrum {
   }
 
   // The estimates of the members from a group spectrum (which serves as scratch); a
-  // coefficient whose kept(p) is false comes back as zeros without a transform.
-  template <class Kept>
-  void inverse(float* spectrum, int G, Kept kept) {
+  // coefficient whose kept flag is 0 comes back as zeros, every one when kept is null.
+  void inverse(float* spectrum, int G, const uint8_t* kept) {
     const int N1 = n();
-    const int A = N1 * N1;
-    for (int p = 0; p < A; ++p) {
-      if (kept(p)) {
-        along_.inverse(spectrum + static_cast<size_t>(p) * G, line_.data(), G);
-        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = line_[k];
-      } else {
-        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = 0.0f;
-      }
-    }
-    for (int k = 0; k < G; ++k)
-      block_.inverse(back_.data() + static_cast<size_t>(k) * A,
-                     estimates_.data() + static_cast<size_t>(k) * A);
+    inverse_3d(block_, along_, spectrum, kept, G, N1 * N1, line_.data(), back_.data(),
+               estimates_.data());
   }
 
   // The estimates into channel c, weighted by scale times the window.
@@ -171,8 +161,7 @@ class ThrGroupFilter {
         }
       }
       if (c == 2) row_step = retained < p_.sparse_count_threshold ? N1 - 1 : p_.step;
-      spectrum_.inverse(group_.data(), G,
-                        [this](int p) { return keep_[static_cast<size_t>(p)] != 0; });
+      spectrum_.inverse(group_.data(), G, keep_.data());
       spectrum_.aggregate(win, group, G, c, 1.0f / retained, p_.kaiser_window);
     }
     return row_step;
@@ -223,7 +212,7 @@ class WienerGroupFilter {
         noisy_group_[i] = noisy_group_[i] * g;
         E = E + g * g;
       }
-      spectrum_.inverse(noisy_group_.data(), G, [](int) { return true; });
+      spectrum_.inverse(noisy_group_.data(), G, nullptr);
       spectrum_.aggregate(win, group, G, c, 1.0f / E, p_.kaiser_window);
     }
   }
