@@ -139,18 +139,10 @@ class SharpenStage {
   template <int kRows>
   void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
                   int* pass) {
-    float start[kRows][kMatchLanes];
-    const float* starts[kRows];
-    const float* cand[kRows];
-    for (int k = 0; k < kRows; ++k) {
-      const int pos = slots[k] * W_ + run;
-      for (int j = 0; j < kMatchLanes; ++j)
-        start[k][j] = forms_.mean_term(means_[ref] - means_[pos + j]);
-      starts[k] = start[k];
-      cand[k] = ring_.base(pos);
-    }
-    three_part_distances_fastest<kRows>(ref_spectrum_.get(ring_, ref), cand, ring_.stride(), S_,
-                                        starts, lanes, bound, out, pass);
+    ring_row_distances<kRows>(
+        ref_spectrum_.get(ring_, ref), ring_, W_, slots, run, S_,
+        [&](int pos) { return forms_.mean_term(means_[ref] - means_[pos]); }, lanes, bound, out,
+        pass);
   }
 
   bool skip_reference(int ref, int l, int j) const {

@@ -88,15 +88,9 @@ class ColoredWienerStage {
   template <int kRows>
   void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
                   int* pass) {
-    static const float zero[kMatchLanes] = {};
-    const float* starts[kRows];
-    const float* cand[kRows];
-    for (int k = 0; k < kRows; ++k) {
-      starts[k] = zero;
-      cand[k] = basic_.base(slots[k] * geo_.block_cols + run);
-    }
-    three_part_distances_fastest<kRows>(reference(ref), cand, basic_.stride(), block_coeffs(),
-                                        starts, lanes, bound, out, pass);
+    ring_row_distances<kRows>(
+        reference(ref), basic_, geo_.block_cols, slots, run, block_coeffs(),
+        [](int) { return 0.0f; }, lanes, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/sparse_list.h"
+
 namespace cofil {
 
 // ((Δ·Δ)·n²)·w0, n² as a single.
@@ -50,36 +52,8 @@ inline bool weighted_list_distance(const float* Sr, size_t sr, const uint8_t* Lr
                                    size_t sp, const uint8_t* Lp, const float* w, float d,
                                    float bound, float& out) {
   if (d > bound) return false;
-  const int nr = Lr[0], np = Lp[0];
-  int i = 1, j = 1;
-  while (i <= nr && j <= np) {
-    const int a = Lr[i], c = Lp[j];
-    if (a == c) {
-      const float t = Sr[a * sr] - Sp[a * sp];
-      d += (t * t) * w[a];
-      ++i;
-      ++j;
-    } else if (a < c) {
-      const float t = Sr[a * sr];
-      d += (t * t) * w[a];
-      ++i;
-    } else {
-      const float t = Sp[c * sp];
-      d += (t * t) * w[c];
-      ++j;
-    }
-  }
-  if (d > bound) return false;
-  for (; i <= nr; ++i) {
-    const float t = Sr[Lr[i] * sr];
-    d += (t * t) * w[Lr[i]];
-  }
-  for (; j <= np; ++j) {
-    const float t = Sp[Lp[j] * sp];
-    d += (t * t) * w[Lp[j]];
-  }
-  out = d;
-  return d < bound;
+  return merged_list_distance(
+      Sr, sr, Lr, Sp, sp, Lp, [w](float t, int k) { return (t * t) * w[k]; }, d, bound, out);
 }
 
 }  // namespace cofil

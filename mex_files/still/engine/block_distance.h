@@ -177,6 +177,26 @@ inline void three_part_distances_fastest(const float* ref, const float* const* c
   three_part_distances<kRows>(ref, cand, stride, coeffs, start, lanes, bound, out, pass);
 }
 
+// kRows ring rows of kMatchLanes candidates each: row k's run starts at ring
+// position slots[k] * block_cols + run, and candidate pos starts from
+// start_of(pos) (its mean term, or 0).
+template <int kRows, class StartOf>
+inline void ring_row_distances(const float* ref, const SpectrumRing& ring, int block_cols,
+                               const int* slots, int run, int coeffs, StartOf&& start_of, int lanes,
+                               float bound, LanePartials* out, int* pass) {
+  float start[kRows][kMatchLanes];
+  const float* starts[kRows];
+  const float* cand[kRows];
+  for (int k = 0; k < kRows; ++k) {
+    const int pos = slots[k] * block_cols + run;
+    for (int j = 0; j < kMatchLanes; ++j) start[k][j] = start_of(pos + j);
+    starts[k] = start[k];
+    cand[k] = ring.base(pos);
+  }
+  three_part_distances_fastest<kRows>(ref, cand, ring.stride(), coeffs, starts, lanes, bound, out,
+                                      pass);
+}
+
 // The decision of lane j against the bound in force when it is reached.
 inline bool lane_accepted(const LanePartials& p, int j, float bound) {
   if (p.part[0][j] > bound || p.part[1][j] > bound) return false;

@@ -124,17 +124,9 @@ class HardThresholdStage {
   void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
                   int* pass) {
     const Ring& r = rings_[0];
-    float start[kRows][kMatchLanes];
-    const float* starts[kRows];
-    const float* cand[kRows];
-    for (int k = 0; k < kRows; ++k) {
-      const int pos = slots[k] * geo_.block_cols + run;
-      for (int j = 0; j < kMatchLanes; ++j) start[k][j] = mean_term(r.means[ref], r.means[pos + j]);
-      starts[k] = start[k];
-      cand[k] = r.spectra.base(pos);
-    }
-    three_part_distances_fastest<kRows>(reference(ref), cand, r.spectra.stride(), block_coeffs(),
-                                        starts, lanes, bound, out, pass);
+    ring_row_distances<kRows>(
+        reference(ref), r.spectra, geo_.block_cols, slots, run, block_coeffs(),
+        [&](int pos) { return mean_term(r.means[ref], r.means[pos]); }, lanes, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {

@@ -19,33 +19,42 @@ inline void build_sparse_list(const float* S, int coeffs, float t, uint8_t* list
   list[0] = static_cast<uint8_t>(count);
 }
 
-// Squared distance of the two thresholded spectra on top of the mean term d,
-// added in merge order; one bound test after the common merge. Coefficient k
-// of a spectrum S stored with stride s is S[k * s].
-inline bool list_distance(const float* Sr, size_t sr, const uint8_t* Lr, const float* Sp, size_t sp,
-                          const uint8_t* Lp, float d, float bound, float& out) {
+// The distance of the two thresholded spectra on top of the mean term d: a
+// coefficient listed in both blocks adds term(difference, k), one listed in
+// one block term(its value, k), in merge order; one bound test after the
+// common merge. Coefficient k of a spectrum S stored with stride s is S[k * s].
+template <class Term>
+inline bool merged_list_distance(const float* Sr, size_t sr, const uint8_t* Lr, const float* Sp,
+                                 size_t sp, const uint8_t* Lp, Term&& term, float d, float bound,
+                                 float& out) {
   const int nr = Lr[0], np = Lp[0];
   int i = 1, j = 1;
   while (i <= nr && j <= np) {
     const int a = Lr[i], c = Lp[j];
     if (a == c) {
-      const float t = Sr[a * sr] - Sp[a * sp];
-      d += t * t;
+      d += term(Sr[a * sr] - Sp[a * sp], a);
       ++i;
       ++j;
     } else if (a < c) {
-      d += Sr[a * sr] * Sr[a * sr];
+      d += term(Sr[a * sr], a);
       ++i;
     } else {
-      d += Sp[c * sp] * Sp[c * sp];
+      d += term(Sp[c * sp], c);
       ++j;
     }
   }
   if (d > bound) return false;
-  for (; i <= nr; ++i) d += Sr[Lr[i] * sr] * Sr[Lr[i] * sr];
-  for (; j <= np; ++j) d += Sp[Lp[j] * sp] * Sp[Lp[j] * sp];
+  for (; i <= nr; ++i) d += term(Sr[Lr[i] * sr], Lr[i]);
+  for (; j <= np; ++j) d += term(Sp[Lp[j] * sp], Lp[j]);
   out = d;
   return d < bound;
+}
+
+// Squared differences, unweighted.
+inline bool list_distance(const float* Sr, size_t sr, const uint8_t* Lr, const float* Sp, size_t sp,
+                          const uint8_t* Lp, float d, float bound, float& out) {
+  return merged_list_distance(
+      Sr, sr, Lr, Sp, sp, Lp, [](float t, int) { return t * t; }, d, bound, out);
 }
 
 }  // namespace cofil

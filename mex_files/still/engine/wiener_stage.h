@@ -95,16 +95,9 @@ class WienerStage {
   template <int kRows>
   void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
                   int* pass) {
-    const SpectrumRing& basic = rings_[0].basic;
-    static const float zero[kMatchLanes] = {};
-    const float* starts[kRows];
-    const float* cand[kRows];
-    for (int k = 0; k < kRows; ++k) {
-      starts[k] = zero;
-      cand[k] = basic.base(slots[k] * geo_.block_cols + run);
-    }
-    three_part_distances_fastest<kRows>(reference(ref), cand, basic.stride(), block_coeffs(),
-                                        starts, lanes, bound, out, pass);
+    ring_row_distances<kRows>(
+        reference(ref), rings_[0].basic, geo_.block_cols, slots, run, block_coeffs(),
+        [](int) { return 0.0f; }, lanes, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {
