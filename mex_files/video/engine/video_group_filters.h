@@ -14,15 +14,15 @@
 
 #include "aggregation.h"
 #include "frame_window.h"
+#include "group_steps.h"
 #include "temporal_engine.h"
 #include "video_params.h"
 
 namespace cofil::video {
 
-// Row-major copy of the n x n block at (x, y) of an M-row frame.
-inline void copy_block(const float* frame, size_t M, int x, int y, int n, float* B) {
-  for (int a = 0; a < n; ++a)
-    for (int b = 0; b < n; ++b) B[a * n + b] = frame[(x + a) + static_cast<size_t>(y + b) * M];
+// The n x n block at (x, y) of an M-row frame, row-major.
+inline void copy_block(const float* frame, int M, int x, int y, int n, float* B) {
+  load_block(frame + x + static_cast<size_t>(y) * M, n, M, B);
 }
 
 // One weight per block pixel: the group's single-precision factor widened and
@@ -52,7 +52,7 @@ class VideoHardThreshold {
 
   int filter(const Group& g, FrameWindow& w) {
     const int K = g.K, n = block_n(), A = block_coeffs();
-    const size_t M = static_cast<size_t>(p_.M);
+    const int M = p_.M;
     float* ms = member_spectra_.data();
     float* gs = group_spectrum_.data();
     float* gb = group_blocks_.data();
@@ -87,16 +87,7 @@ class VideoHardThreshold {
     const int next_step =
         retained < static_cast<float>(p_.sparse_count_threshold) ? n - 1 : p_.step;
 
-    for (int i = 0; i < A; ++i) {
-      if (kept_[i]) {
-        group_tx_.inverse(gs + static_cast<size_t>(i) * K, scratch, K);
-        for (int m = 0; m < K; ++m) gb[static_cast<size_t>(m) * A + i] = scratch[m];
-      } else {
-        for (int m = 0; m < K; ++m) gb[static_cast<size_t>(m) * A + i] = 0.0f;
-      }
-    }
-    for (int m = 0; m < K; ++m)
-      block_tx_.inverse(gb + static_cast<size_t>(m) * A, gs + static_cast<size_t>(m) * A);
+    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, A, scratch, gb, gs);
 
     window_weights(1.0f / retained, p_.kaiser_window, A, weight_.data());
     for (int m = 0; m < K; ++m)
@@ -141,7 +132,7 @@ class VideoWiener {
 
   int filter(const Group& g, FrameWindow& w) {
     const int K = g.K, n = block_n(), A = block_coeffs();
-    const size_t M = static_cast<size_t>(p_.M);
+    const int M = p_.M;
     float* bs = basic_spectra_.data();
     float* ns = noisy_spectra_.data();
     float* bg = basic_group_.data();
@@ -177,12 +168,7 @@ class VideoWiener {
 
     // Filtered spectra in the basic group's storage, filtered blocks in the
     // noisy group's.
-    for (int i = 0; i < A; ++i) {
-      group_tx_.inverse(ng + static_cast<size_t>(i) * K, scratch, K);
-      for (int m = 0; m < K; ++m) bg[static_cast<size_t>(m) * A + i] = scratch[m];
-    }
-    for (int m = 0; m < K; ++m)
-      block_tx_.inverse(bg + static_cast<size_t>(m) * A, ng + static_cast<size_t>(m) * A);
+    inverse_3d(block_tx_, group_tx_, ng, nullptr, K, A, scratch, bg, ng);
 
     // Every gain 0 (a basic group that is exactly zero) leaves an energy of 0
     // and blocks of zeros; they are weighted as a group of energy 1 so that
