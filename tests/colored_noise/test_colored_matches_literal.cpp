@@ -17,37 +17,15 @@
 #include "colored_thr_routines.h"
 #include "colored_wiener_routines.h"
 #include "literal_colored.h"
+#include "random_case_support.h"
 
 namespace cofil {
 namespace {
 
 using literal_colored::BlockKind;
 
-class Random {
- public:
-  explicit Random(uint32_t seed) : rng_(seed) {}
-  double uniform() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
-  int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
-  template <class T>
-  T pick(std::initializer_list<T> v) {
-    return v.begin()[between(0, static_cast<int>(v.size()) - 1)];
-  }
-
- private:
-  std::mt19937 rng_;
-};
-
-// Index of the first element whose bits differ (any NaN equals any NaN).
-size_t first_difference(const std::vector<float>& a, const std::vector<float>& b) {
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::isnan(a[i]) && std::isnan(b[i])) continue;
-    uint32_t x, y;
-    std::memcpy(&x, &a[i], 4);
-    std::memcpy(&y, &b[i], 4);
-    if (x != y) return i;
-  }
-  return a.size();
-}
+using test_support::first_difference;
+using test_support::Random;
 
 // A case with all its arrays; the literal Case points into it.
 struct Fixture {

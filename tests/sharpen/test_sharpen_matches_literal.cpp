@@ -13,41 +13,15 @@
 #include <vector>
 
 #include "literal_sharpen.h"
+#include "random_case_support.h"
 #include "sharpen_routines.h"
 
 namespace cofil::sharpen {
 namespace {
 
-class Random {
- public:
-  explicit Random(uint32_t seed) : rng_(seed) {}
-  double uniform() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
-  int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
-
- private:
-  std::mt19937 rng_;
-};
-
-// Index of the first pair with different bits (NaN equal to NaN), or the size.
-size_t first_difference(const std::vector<float>& a, const std::vector<float>& b) {
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::isnan(a[i]) && std::isnan(b[i])) continue;
-    uint32_t x, y;
-    std::memcpy(&x, &a[i], 4);
-    std::memcpy(&y, &b[i], 4);
-    if (x != y) return i;
-  }
-  return a.size();
-}
-
-std::vector<float> dct_matrix(int n) {
-  std::vector<float> T(n * n);
-  for (int k = 0; k < n; ++k)
-    for (int x = 0; x < n; ++x)
-      T[k + x * n] = static_cast<float>((k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n)) *
-                                        std::cos((2 * x + 1) * k * M_PI / (2 * n)));
-  return T;
-}
+using cofil::test_support::dct_matrix;
+using cofil::test_support::first_difference;
+using cofil::test_support::Random;
 
 // Everything one call needs, owned together.
 struct Case {
@@ -104,6 +78,19 @@ void make_cells(Random& rnd, Case& c) {
   }
 }
 
+// Points the parameters at the case's arrays, the group tables only with cells.
+void point_at_arrays(Case& c, bool cells) {
+  SharpenParams& p = c.p;
+  p.noisy = c.image.data();
+  p.estimate = c.estimate.data();
+  p.fwd_block_transform = c.T.data();
+  p.inv_block_transform = c.P.data();
+  p.coeff_weights = c.weights.data();
+  p.kaiser_window = c.window.data();
+  p.fwd_group_tables = cells ? c.fwd_tables.data() : nullptr;
+  p.inv_group_tables = cells ? c.inv_tables.data() : nullptr;
+}
+
 Case random_case(Random& rnd, SharpenVariant v) {
   const literal_sharpen::Shape sh = literal_sharpen::shape_of(v);
   Case c;
@@ -151,15 +138,7 @@ Case random_case(Random& rnd, SharpenVariant v) {
   for (auto& w : c.window) w = 0.1 + rnd.uniform();
   if (sh.cells) make_cells(rnd, c);
   c.estimate.assign(p.M * p.N, -1.0f);
-
-  p.noisy = c.image.data();
-  p.estimate = c.estimate.data();
-  p.fwd_block_transform = c.T.data();
-  p.inv_block_transform = c.P.data();
-  p.coeff_weights = c.weights.data();
-  p.kaiser_window = c.window.data();
-  p.fwd_group_tables = sh.cells ? c.fwd_tables.data() : nullptr;
-  p.inv_group_tables = sh.cells ? c.inv_tables.data() : nullptr;
+  point_at_arrays(c, sh.cells);
   return c;
 }
 
@@ -225,12 +204,7 @@ TEST(SharpenMatchesLiteral, ThresholdTiesAndDarkGroups) {
       c.inv_cells[k - 1] = F;
     }
     c.estimate.assign(p.M * p.N, -1.0f);
-    p.noisy = c.image.data();
-    p.estimate = c.estimate.data();
-    p.fwd_block_transform = c.T.data();
-    p.inv_block_transform = c.P.data();
-    p.coeff_weights = c.weights.data();
-    p.kaiser_window = c.window.data();
+    point_at_arrays(c, true);
 
     run_sharpen_variant(v, p);
     const std::vector<float> expected = literal_sharpen::run(p, v);

@@ -13,11 +13,13 @@
 
 #include "bior15_2level_8.h"
 #include "bior15_8.h"
+#include "random_case_support.h"
 #include "sharpen_routines.h"
 
 namespace cofil::sharpen {
 namespace {
 
+using cofil::test_support::dct_matrix;
 using V = SharpenVariant;
 
 // An 8 x 8 column-major matrix T with F·B·Fᵀ = T·B·Tᵀ for the row pass `pass`.
@@ -41,15 +43,6 @@ std::vector<float> inverse_matrix_of(Pass pass) {
   for (int a = 0; a < 8; ++a)
     for (int b = 0; b < 8; ++b) P[a + b * 8] = Q[b + a * 8];
   return P;
-}
-
-std::vector<float> dct_matrix(int n) {
-  std::vector<float> T(n * n);
-  for (int k = 0; k < n; ++k)
-    for (int x = 0; x < n; ++x)
-      T[k + x * n] = static_cast<float>((k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n)) *
-                                        std::cos((2 * x + 1) * k * M_PI / (2 * n)));
-  return T;
 }
 
 TEST(SharpenDispatch, RoutineByPrefilterCellsSizeAndFingerprint) {

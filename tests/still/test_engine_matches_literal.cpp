@@ -13,33 +13,16 @@
 
 #include "color_routines.h"
 #include "literal_engine.h"
+#include "random_case_support.h"
 #include "thr_routines.h"
 #include "wiener_routines.h"
 
 namespace cofil {
 namespace {
 
-class Random {
- public:
-  explicit Random(uint32_t seed) : rng_(seed) {}
-  double uniform() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
-  int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
-
- private:
-  std::mt19937 rng_;
-};
-
-// Equal bits, a NaN counting as equal to any NaN.
-size_t first_difference(const std::vector<float>& a, const std::vector<float>& b) {
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::isnan(a[i]) && std::isnan(b[i])) continue;
-    uint32_t x, y;
-    std::memcpy(&x, &a[i], 4);
-    std::memcpy(&y, &b[i], 4);
-    if (x != y) return i;
-  }
-  return a.size();
-}
+using test_support::dct_matrix;
+using test_support::first_difference;
+using test_support::Random;
 
 // Quantised noise, a checkerboard of few levels, a smooth image with noise,
 // or values outside [0, 1].
@@ -62,15 +45,6 @@ std::vector<float> make_image(Random& rnd, int M, int N, int planes, int style) 
         im[static_cast<size_t>(c) * M * N + i + static_cast<size_t>(j) * M] = v;
       }
   return im;
-}
-
-std::vector<float> dct_matrix(int n) {
-  std::vector<float> T(n * n);
-  for (int k = 0; k < n; ++k)
-    for (int x = 0; x < n; ++x)
-      T[k + x * n] = static_cast<float>((k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n)) *
-                                        std::cos((2 * x + 1) * k * M_PI / (2 * n)));
-  return T;
 }
 
 enum Stage { kGrayThr, kGrayWiener, kColorThr, kColorWiener };
