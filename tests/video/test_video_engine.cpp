@@ -23,6 +23,10 @@ const Shape kShapes[] = {
     {5, 6, 3, 8, 2, 8, 2, 1, 3, 2, 0.05f, 0.0f, 0.1f, 2.7f, 0},       // frames smaller than a block
     {16, 18, 5, 3, 2, 32, 2, 2, 5, 4, 0.3f, 0.0f, 0.1f, 2.7f, 0, 1},  // two levels: ties everywhere
     {17, 16, 7, 2, 1, 16, 2, 1, 5, 3, 0.2f, 0.01f, 0.1f, 1.5f, 0, 2},  // three levels
+    // Black and white: integer distances that equal the threshold (1, then 2)
+    // and, with a bias of 1, penalised distances that equal others.
+    {17, 16, 7, 2, 1, 16, 2, 1, 5, 3, 0.25f, 0.0f, 0.1f, 1.5f, 0, 1},
+    {16, 17, 5, 2, 1, 16, 3, 2, 5, 3, 0.5f, 1.0f, 0.1f, 1.5f, 0, 1},
     // Windows of 11 and 9 rows, matches far from their centres.
     {28, 30, 5, 4, 3, 16, 5, 4, 5, 2, 0.05f, 0.02f, 0.1f, 2.7f, 0, 0, 1.0f, 4},
     {30, 28, 7, 3, 2, 16, 6, 5, 5, 3, 0.1f, 0.01f, 0.05f, 2.7f, 0, 0, 1.0f, 3},
