@@ -3,24 +3,16 @@
 // block size each routine fixes.
 #include "colored_thr_routines.h"
 
-#include "engine/block_transforms.h"
 #include "engine/colored_threshold_stage.h"
-#include "engine/group_transforms.h"
+#include "routine_support.h"
 
 namespace cofil {
 namespace {
 
 template <class BlockTx, class GroupTx>
 void run(const ColoredThrParams& p, BlockTx block_tx, GroupTx group_tx, bool sparse_lists) {
-  const ScanParams scan{p.M,
-                        p.N,
-                        block_tx.size(),
-                        p.max_group_size,
-                        p.step,
-                        p.ring_rows,
-                        p.predict_radius,
-                        p.full_search_period,
-                        colored_match_threshold(p.match_threshold)};
+  ScanParams scan = scan_params(p, block_tx.size());
+  scan.match_threshold = colored_match_threshold(p.match_threshold);
   const ColoredThresholdSettings settings{p.noisy,
                                           p.estimate,
                                           p.coeff_sigma,
@@ -34,27 +26,18 @@ void run(const ColoredThrParams& p, BlockTx block_tx, GroupTx group_tx, bool spa
 }
 
 template <int kN>
-MatrixBlockTransformOf<kN> matrices(const ColoredThrParams& p) {
-  return MatrixBlockTransformOf<kN>(p.block_size, p.fwd_block_transform, p.inv_block_transform);
-}
-
-MatrixAlongGroup group_matrices(const ColoredThrParams& p) {
-  return MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables};
-}
-
-template <int kN>
 void haar_full(const ColoredThrParams& p) {
-  run(p, matrices<kN>(p), HaarAlongGroup{}, false);
+  run(p, block_matrices<kN>(p), HaarAlongGroup{}, false);
 }
 
 template <int kN>
 void haar_lists(const ColoredThrParams& p) {
-  run(p, matrices<kN>(p), HaarAlongGroup{}, true);
+  run(p, block_matrices<kN>(p), HaarAlongGroup{}, true);
 }
 
 template <int kN>
 void cells_lists(const ColoredThrParams& p) {
-  run(p, matrices<kN>(p), group_matrices(p), true);
+  run(p, block_matrices<kN>(p), group_matrices(p), true);
 }
 
 }  // namespace

@@ -2,25 +2,17 @@
 // transform, the transform along the group and the block size each fixes.
 #include "colored_wiener_routines.h"
 
-#include "engine/block_transforms.h"
 #include "engine/colored_match_bound.h"
 #include "engine/colored_wiener_stage.h"
-#include "engine/group_transforms.h"
+#include "routine_support.h"
 
 namespace cofil {
 namespace {
 
 template <class BlockTx, class GroupTx>
 void run(const ColoredWienerParams& p, BlockTx block_tx, GroupTx group_tx) {
-  const ScanParams scan{p.M,
-                        p.N,
-                        block_tx.size(),
-                        p.max_group_size,
-                        p.step,
-                        p.ring_rows,
-                        p.predict_radius,
-                        p.full_search_period,
-                        colored_match_threshold(p.match_threshold)};
+  ScanParams scan = scan_params(p, block_tx.size());
+  scan.match_threshold = colored_match_threshold(p.match_threshold);
   const ColoredWienerSettings settings{p.noisy,       p.basic_estimate, p.estimate,
                                        p.coeff_sigma, p.kaiser_window,  p.wiener_cut_factor};
   ColoredWienerStage<BlockTx, GroupTx> stage(scan, settings, block_tx, group_tx);
@@ -28,18 +20,13 @@ void run(const ColoredWienerParams& p, BlockTx block_tx, GroupTx group_tx) {
 }
 
 template <int kN>
-MatrixBlockTransformOf<kN> matrices(const ColoredWienerParams& p) {
-  return MatrixBlockTransformOf<kN>(p.block_size, p.fwd_block_transform, p.inv_block_transform);
-}
-
-template <int kN>
 void haar(const ColoredWienerParams& p) {
-  run(p, matrices<kN>(p), HaarAlongGroup{});
+  run(p, block_matrices<kN>(p), HaarAlongGroup{});
 }
 
 template <int kN>
 void cells(const ColoredWienerParams& p) {
-  run(p, matrices<kN>(p), MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables});
+  run(p, block_matrices<kN>(p), group_matrices(p));
 }
 
 }  // namespace

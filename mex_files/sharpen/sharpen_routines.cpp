@@ -3,8 +3,7 @@
 // matching each routine uses.
 #include "sharpen_routines.h"
 
-#include "engine/block_transforms.h"
-#include "engine/group_transforms.h"
+#include "routine_support.h"
 #include "sharpen_stage.h"
 #include "size_forms.h"
 
@@ -36,28 +35,18 @@ void run(const SharpenParams& p, BlockTx block_tx, GroupTx group_tx, bool prefil
   stage.run();
 }
 
-template <int kN>
-MatrixBlockTransformOf<kN> matrices(const SharpenParams& p) {
-  return MatrixBlockTransformOf<kN>(kN ? kN : p.block_size, p.fwd_block_transform,
-                                    p.inv_block_transform);
-}
-
-MatrixAlongGroup group_matrices(const SharpenParams& p) {
-  return MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables};
-}
-
 }  // namespace
 
 void cofil_thr_sharpen_var(const SharpenParams& p) {
-  run<GeneralForms>(p, matrices<0>(p), HaarAlongGroup{}, false);
+  run<GeneralForms>(p, block_matrices<0>(p), HaarAlongGroup{}, false);
 }
 
 void cofil_thr_sharpen_var_7(const SharpenParams& p) {
-  run<Size7Forms>(p, matrices<7>(p), HaarAlongGroup{}, false);
+  run<Size7Forms>(p, block_matrices<7>(p), HaarAlongGroup{}, false);
 }
 
 void cofil_thr_sharpen_var_8(const SharpenParams& p) {
-  run<Size8Forms>(p, matrices<8>(p), HaarAlongGroup{}, false);
+  run<Size8Forms>(p, block_matrices<8>(p), HaarAlongGroup{}, false);
 }
 
 void cofil_thr_sharpen_var_8_bior15(const SharpenParams& p) {
@@ -69,27 +58,27 @@ void cofil_thr_sharpen_var_8_bior15_2level(const SharpenParams& p) {
 }
 
 void cofil_thr_sharpen_var_any1D(const SharpenParams& p) {
-  run<GeneralForms>(p, matrices<0>(p), group_matrices(p), false);
+  run<GeneralForms>(p, block_matrices<0>(p), group_matrices(p), false);
 }
 
 void cofil_thr_sharpen_var_any1D_8(const SharpenParams& p) {
-  run<Size8Forms>(p, matrices<8>(p), group_matrices(p), false);
+  run<Size8Forms>(p, block_matrices<8>(p), group_matrices(p), false);
 }
 
 void cofil_thr_sharpen_var_thr2D(const SharpenParams& p) {
-  run<GeneralForms>(p, matrices<0>(p), HaarAlongGroup{}, true);
+  run<GeneralForms>(p, block_matrices<0>(p), HaarAlongGroup{}, true);
 }
 
 void cofil_thr_sharpen_var_thr2D_8(const SharpenParams& p) {
-  run<Size8Forms>(p, matrices<8>(p), HaarAlongGroup{}, true);
+  run<Size8Forms>(p, block_matrices<8>(p), HaarAlongGroup{}, true);
 }
 
 void cofil_thr_sharpen_var_any1D_thr2D(const SharpenParams& p) {
-  run<GeneralForms>(p, matrices<0>(p), group_matrices(p), true);
+  run<GeneralForms>(p, block_matrices<0>(p), group_matrices(p), true);
 }
 
 void cofil_thr_sharpen_var_any1D_thr2D_8(const SharpenParams& p) {
-  run<Size8Forms>(p, matrices<8>(p), group_matrices(p), true);
+  run<Size8Forms>(p, block_matrices<8>(p), group_matrices(p), true);
 }
 
 }  // namespace cofil::sharpen

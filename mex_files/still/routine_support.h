@@ -21,14 +21,21 @@ ScanParams scan_params(const P& p, int block_size) {
           p.match_threshold};
 }
 
+// The caller's matrix pair for blocks of kN x kN (kN = 0: the call's block size).
+template <int kN, class P>
+MatrixBlockTransformOf<kN> block_matrices(const P& p) {
+  return MatrixBlockTransformOf<kN>(kN ? kN : p.block_size, p.fwd_block_transform,
+                                    p.inv_block_transform);
+}
+
 // Calls run(transform) with the caller's matrix pair; 8 x 8 blocks get the
 // instantiation with constant loop bounds (same arithmetic).
 template <class P, class Run>
 void with_block_matrices(const P& p, Run&& run) {
   if (p.block_size == 8)
-    run(MatrixBlockTransform8(8, p.fwd_block_transform, p.inv_block_transform));
+    run(block_matrices<8>(p));
   else
-    run(MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform));
+    run(block_matrices<0>(p));
 }
 
 template <class P>
