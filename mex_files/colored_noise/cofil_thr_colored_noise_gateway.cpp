@@ -35,7 +35,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
   gw::require_inputs(nrhs, IN_COUNT, "cofil_thr_colored_noise");
   const mxArray* noisy = prhs[IN_NOISY];
-  if (!mxIsDouble(noisy) || mxIsComplex(noisy)) gw::reject("noisy must be a real double array.");
+  gw::require_real_double(noisy, "noisy");
   const gw::ImageSize size = gw::image_size(noisy, "noisy");
 
   cofil::ColoredThrParams p{};
@@ -81,12 +81,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   plhs[0] = gw::create_single(p.M, p.N, 1);
   p.estimate = gw::single_data(plhs[0]);
 
-  gw::guarded([&] {
-    const gw::GroupTables tables =
-        gw::group_tables(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS], cells_empty,
-                         p.max_group_size);
-    p.fwd_group_tables = tables.fwd.data();
-    p.inv_group_tables = tables.inv.data();
-    cofil::select_thr_colored_noise(p, cells_empty, named)(p);
-  });
+  gw::run_with_group_tables(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS],
+                            cells_empty, p,
+                            [&] { cofil::select_thr_colored_noise(p, cells_empty, named)(p); });
 }

@@ -95,6 +95,10 @@ void require_real_float(const mxArray* a, const char* name) {
     reject("%s must be a real single or double array.", name);
 }
 
+void require_real_double(const mxArray* a, const char* name) {
+  if (!mxIsDouble(a) || mxIsComplex(a)) reject("%s must be a real double array.", name);
+}
+
 void require_single(const mxArray* a, size_t count, const char* name) {
   if (!mxIsSingle(a) || mxIsComplex(a) || mxGetNumberOfElements(a) < count)
     reject("%s must be a real single array of at least %zu elements.", name, count);

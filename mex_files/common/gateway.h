@@ -57,6 +57,8 @@ void require_doubles(const mxArray* a, size_t count, const char* name);
 
 // A real single or double array; refused otherwise.
 void require_real_float(const mxArray* a, const char* name);
+// A real double array of any size; refused otherwise.
+void require_real_double(const mxArray* a, const char* name);
 // A real single array with at least `count` elements.
 void require_single(const mxArray* a, size_t count, const char* name);
 // A real single or double array with exactly `count` elements.
@@ -118,6 +120,19 @@ void guarded(Body&& body) {
     failure = "unexpected internal failure";
   }
   if (!failure.empty()) mexErrMsgIdAndTxt("cofil:internal", "%s", failure.c_str());
+}
+
+// Runs work() guarded, with p's group tables pointing at the tables of the two
+// cells while it runs.
+template <class P, class Work>
+void run_with_group_tables(const mxArray* fwd, const mxArray* inv, bool cells_empty, P& p,
+                           Work&& work) {
+  guarded([&] {
+    const GroupTables tables = group_tables(fwd, inv, cells_empty, p.max_group_size);
+    p.fwd_group_tables = tables.fwd.data();
+    p.inv_group_tables = tables.inv.data();
+    work();
+  });
 }
 
 }  // namespace cofil::gateway

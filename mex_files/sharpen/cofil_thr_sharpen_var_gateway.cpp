@@ -33,17 +33,13 @@ enum {
   IN_SKIP_GROUPED = IN_COUNT
 };
 
-void require_real_double(const mxArray* a, const char* name) {
-  if (!mxIsDouble(a) || mxIsComplex(a)) gw::reject("%s must be a real double array.", name);
-}
-
 }  // namespace
 
 void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
   gw::require_inputs(nrhs, IN_COUNT, "cofil_thr_sharpen_var");
   const mxArray* noisy = prhs[IN_NOISY];
-  require_real_double(noisy, "noisy");
+  gw::require_real_double(noisy, "noisy");
   const gw::ImageSize size = gw::image_size(noisy, "noisy");
 
   sh::SharpenParams p{};
@@ -99,12 +95,6 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   plhs[0] = gw::create_single(p.M, p.N, 1);
   p.estimate = gw::single_data(plhs[0]);
 
-  gw::guarded([&] {
-    const gw::GroupTables tables =
-        gw::group_tables(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS], cells_empty,
-                         p.max_group_size);
-    p.fwd_group_tables = tables.fwd.data();
-    p.inv_group_tables = tables.inv.data();
-    sh::run_sharpen_variant(variant, p);
-  });
+  gw::run_with_group_tables(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS],
+                            cells_empty, p, [&] { sh::run_sharpen_variant(variant, p); });
 }

@@ -57,18 +57,14 @@ bool read_stage_inputs(const mxArray* const prhs[], const StagePositions& at, P&
 template <class P, class Dispatch>
 void run_stage(const mxArray* const prhs[], const StagePositions& at, const mxArray* image,
                size_t values, bool cells_empty, P& p, Dispatch&& dispatch) {
-  gateway::guarded([&] {
-    const gateway::SingleData pixels(image, values);
-    const gateway::SingleData window(prhs[at.kaiser_window],
-                                     static_cast<size_t>(p.block_size) * p.block_size);
-    const gateway::GroupTables tables =
-        gateway::group_tables(prhs[at.fwd_group_transforms], prhs[at.inv_group_transforms],
-                              cells_empty, p.max_group_size);
-    p.kaiser_window = window.data();
-    p.fwd_group_tables = tables.fwd.data();
-    p.inv_group_tables = tables.inv.data();
-    dispatch(pixels.data());
-  });
+  gateway::run_with_group_tables(
+      prhs[at.fwd_group_transforms], prhs[at.inv_group_transforms], cells_empty, p, [&] {
+        const gateway::SingleData pixels(image, values);
+        const gateway::SingleData window(prhs[at.kaiser_window],
+                                         static_cast<size_t>(p.block_size) * p.block_size);
+        p.kaiser_window = window.data();
+        dispatch(pixels.data());
+      });
 }
 
 }  // namespace cofil
