@@ -5,10 +5,11 @@
 
 #include <new>
 #include <stdexcept>
-#include <vector>
 
+#include "block_transforms.h"
 #include "group_filters.h"
-#include "window_matching.h"
+#include "group_transforms.h"
+#include "video_file_stage.h"
 
 namespace cofil::avi_video {
 
@@ -20,33 +21,9 @@ constexpr int kFillNoisyLine = 339;
 constexpr int kFillBasicLine = 351;
 constexpr int kSlideNoisyLine = 436;
 constexpr int kSlideBasicLine = 447;
-constexpr int kLeavingWriteLine = 668;
-constexpr int kFinalWriteLine = 714;
+constexpr WriteLines kWriteLines{kPath, 668, 714};
 
-MatchParams match_params(const WienerVideoInputs& in) {
-  return {in.block_size,      in.search_radius,    in.predict_radius,
-          in.max_group_size,  in.temporal_window,  in.best_per_frame,
-          in.match_threshold, in.static_threshold, in.skip_grouped != 0.0};
-}
-
-void slot_to_bytes(FrameWindow<2>& win, int slot, const int32_t* table, uint8_t* out) {
-  const FrameGeometry& g = win.geometry();
-  const float* num = win.numerators(slot);
-  const float* wt = win.weights(slot);
-  for (int y = 0; y < g.H; ++y) {
-    uint8_t* row = out + static_cast<size_t>(y) * g.stride;
-    for (int x = 0; x < g.W; ++x) {
-      const size_t i = 3 * (static_cast<size_t>(y) * g.W + x);
-      const float e[3] = {num[i] / wt[i], num[i + 1] / wt[i + 1], num[i + 2] / wt[i + 2]};
-      float s[3];
-      opponent_inverse(e, s);
-      for (int c = 0; c < 3; ++c) row[3 * x + c] = table_byte(s[c], table);
-    }
-    for (int pad = 3 * g.W; pad < g.stride; ++pad) row[pad] = 0;
-  }
-}
-
-// `make_block()` gives the block transform inside the guard: the matrix pair allocates.
+// `make_block()` gives the block transform inside the guard.
 template <int FixedN1, class MakeBlock, class Along>
 void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::StreamReader& noisy,
                   avi::StreamReader& basic, avi::FileWriter& output, MakeBlock make_block,
@@ -55,14 +32,10 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
   const int Nt = in.temporal_window;
   try {
     FrameWindow<2> win(g, Nt);
-    WindowMatcher<FixedN1> matcher(match_params(in), g);
+    ReferenceWalk<FixedN1> references(in, g);
     WienerGroupFilter<FixedN1, decltype(make_block()), Along> filter(
         {in.block_size, in.sigma, in.kaiser_window, in.max_group_size}, make_block(), along);
-    std::vector<Member> group(kMaxVideoGroup);
-    std::vector<const int16_t*> frames(static_cast<size_t>(Nt));
-    std::vector<uint8_t*> flags(static_cast<size_t>(Nt));
-    const int Px = matcher.columns(), Py = matcher.rows();
-    const int edge = in.search_radius / 2;
+    int row_step = in.step;  // the same for every reference
 
     const auto load = [&](int frame, int slot, bool sliding) {
       uint8_t* raw = win.read_buffer(slot);
@@ -82,34 +55,16 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
       return true;
     };
     const auto walk = [&](int cur) {
-      for (int w = 0; w < Nt; ++w) {
-        frames[static_cast<size_t>(w)] = win.luma(w);
-        flags[static_cast<size_t>(w)] = win.flags(w);
-      }
-      const uint8_t* cur_flags = win.flags(cur);
-      int column_count = 0;
-      for (int x = 0; x < Px; ++x) {
-        if (x > 0 && !(++column_count >= in.step || x == Px - 1)) continue;
-        column_count = 0;
-        int row_count = 0;
-        for (int y = 0; y < Py; ++y) {
-          if (y > 0 && !(++row_count >= in.step || y == Py - 1)) continue;
-          row_count = 0;
-          if (in.skip_grouped != 0.0 && cur_flags[static_cast<size_t>(x) * g.H + y] && x > edge &&
-              y > edge)
-            continue;
-          const int G = matcher.match(frames.data(), flags.data(), cur, x, y, group.data());
-          filter.filter(win, group.data(), G);
-        }
-      }
+      references.walk(win, cur, row_step, [&](const Member* group, int G) {
+        filter.filter(win, group, G);
+        return in.step;
+      });
     };
     const auto write = [&](int slot, int frame, bool leaving) {
-      uint8_t* bytes = win.write_buffer(slot);
-      slot_to_bytes(win, slot, in.output_lookup_table, bytes);
-      if (leaving) win.clear_sums(slot);
-      if (const uint32_t hr = output.write(frame, bytes, g.frame_bytes, avi::kKeyFrame))
-        print(formatted("Error, can't write output frame %d, error in %s at line %d (hr = %x)\n",
-                        frame, kPath, leaving ? kLeavingWriteLine : kFinalWriteLine, hr));
+      const int32_t* table = in.output_lookup_table;
+      write_slot(
+          win, output, slot, frame, leaving, [table](float v) { return table_byte(v, table); },
+          kWriteLines, print);
     };
     run_frame_loop(s.end, Nt, load, walk, write, [&win] { win.rotate(); });
   } catch (const std::bad_alloc&) {
@@ -127,43 +82,27 @@ void run_wiener_video_file(const WienerVideoInputs& in, const Printer& print) {
   OpenedStreams s;
   if (open_streams(in.noisy_path, &in.basic_path, in.output_path, in.temporal_window, kLines, noisy,
                    &basic, output, &s, print)) {
-    // 8 x 8 blocks through the matrices take the constant-size loops: the same operations.
-    const auto with_matrices = [&](auto along) {
-      if (in.block_size == 8)
-        filter_video<8>(
-            in, s, noisy, basic, output,
-            [&] {
-              return MatrixBlockTransformOf<8>(8, in.fwd_block_transform, in.inv_block_transform);
-            },
-            along, print);
-      else
-        filter_video<0>(
-            in, s, noisy, basic, output,
-            [&] {
-              return MatrixBlockTransformOf<0>(in.block_size, in.fwd_block_transform,
-                                               in.inv_block_transform);
-            },
-            along, print);
+    const auto run = [&](auto size, auto make_block, auto along) {
+      filter_video<decltype(size)::value>(in, s, noisy, basic, output, make_block, along, print);
     };
     switch (in.instance) {
       case WienerInstance::Cells:
-        with_matrices(MatrixAlongGroup{in.fwd_group_tables, in.inv_group_tables});
+        with_matrices(in, MatrixAlongGroup{in.fwd_group_tables, in.inv_group_tables}, run);
         break;
       case WienerInstance::DctFixed8:
-        filter_video<8>(
-            in, s, noisy, basic, output, [] { return Dct8BlockTransform{}; }, HaarAlongGroup{},
-            print);
+        run(
+            FixedSize<8>{}, [] { return Dct8BlockTransform{}; }, HaarAlongGroup{});
         break;
       case WienerInstance::Fixed7:
-        filter_video<7>(
-            in, s, noisy, basic, output,
+        run(
+            FixedSize<7>{},
             [&] {
-              return MatrixBlockTransformOf<7>(7, in.fwd_block_transform, in.inv_block_transform);
+              return VideoMatrixTransform<7>(7, in.fwd_block_transform, in.inv_block_transform);
             },
-            HaarAlongGroup{}, print);
+            HaarAlongGroup{});
         break;
       case WienerInstance::General:
-        with_matrices(HaarAlongGroup{});
+        with_matrices(in, HaarAlongGroup{}, run);
         break;
     }
   }

@@ -7,6 +7,7 @@
 
 #include "avi_test_support.h"
 #include "group_filters.h"
+#include "video_matrix_transform.h"
 
 namespace cofil::avi_video {
 namespace {
@@ -250,9 +251,9 @@ TEST(GroupFilters, MatchTheLiteralRulesBitForBit) {
     const Case c = random_case(rng, N1, G);
     const float t = 0.05f * (run % 4), sparse = static_cast<float>(run * 7 % 300);
     FrameWindow<1> thr_win = window_of<1>(c);
-    ThrGroupFilter<0, MatrixBlockTransformOf<0>, HaarAlongGroup> thr(
+    ThrGroupFilter<0, VideoMatrixTransform<0>, HaarAlongGroup> thr(
         {N1, 3, t, c.coeff_weights.data(), c.kaiser.data(), sparse, 32},
-        MatrixBlockTransformOf<0>(N1, c.T.data(), c.P.data()), HaarAlongGroup{});
+        VideoMatrixTransform<0>(N1, c.T.data(), c.P.data()), HaarAlongGroup{});
     const int step = thr.filter(thr_win, c.members.data(), G);
     const LiteralThr want = literal_thr(c, t, sparse, 3);
     EXPECT_EQ(step, want.step) << run;
@@ -261,8 +262,8 @@ TEST(GroupFilters, MatchTheLiteralRulesBitForBit) {
 
     const float sigma = 0.02f + 0.01f * (run % 5);
     FrameWindow<2> wiener_win = window_of<2>(c);
-    WienerGroupFilter<0, MatrixBlockTransformOf<0>, HaarAlongGroup> wiener(
-        {N1, sigma, c.kaiser.data(), 32}, MatrixBlockTransformOf<0>(N1, c.T.data(), c.P.data()),
+    WienerGroupFilter<0, VideoMatrixTransform<0>, HaarAlongGroup> wiener(
+        {N1, sigma, c.kaiser.data(), 32}, VideoMatrixTransform<0>(N1, c.T.data(), c.P.data()),
         HaarAlongGroup{});
     wiener.filter(wiener_win, c.members.data(), G);
     const LiteralWiener wanted = literal_wiener(c, sigma);

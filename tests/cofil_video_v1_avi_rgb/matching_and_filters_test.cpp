@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "avi_test_support.h"
+#include "block_transforms.h"
 #include "group_filters.h"
+#include "video_matrix_transform.h"
 #include "window_matching.h"
 
 namespace cofil::avi_video {
@@ -145,6 +148,36 @@ std::vector<float> dct(int n) {
   return D;
 }
 
+// The stages' matrix pair must give the still engine's bits, fixed size or not.
+template <int F>
+void expect_engine_bits(int n, uint32_t seed) {
+  avi_test::Lcg rng(seed);
+  const auto values = [&rng](int count) {
+    std::vector<float> v(static_cast<size_t>(count));
+    for (float& x : v)
+      x = static_cast<float>(static_cast<int>(rng.next() % 20001) - 10000) / 7919.0f;
+    return v;
+  };
+  const std::vector<float> T = values(n * n), P = values(n * n), X = values(n * n);
+  VideoMatrixTransform<F> ours(n, T.data(), P.data());
+  MatrixBlockTransformOf<F> engine(n, T.data(), P.data());
+  std::vector<float> a(X.size()), b(X.size()), back_a(X.size()), back_b(X.size());
+  ours.forward(X.data(), a.data());
+  engine.forward(X.data(), b.data());
+  ours.inverse(X.data(), back_a.data());
+  engine.inverse(X.data(), back_b.data());
+  for (size_t i = 0; i < X.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&a[i], &b[i], 4), 0) << "forward, n " << n << ", element " << i;
+    EXPECT_EQ(std::memcmp(&back_a[i], &back_b[i], 4), 0) << "inverse, n " << n << ", element " << i;
+  }
+}
+
+TEST(VideoMatrixTransform, GivesTheStillEnginesBits) {
+  for (int n : {1, 2, 3, 5, 8, 11}) expect_engine_bits<0>(n, 40u + static_cast<uint32_t>(n));
+  expect_engine_bits<7>(7, 7);
+  expect_engine_bits<8>(8, 8);
+}
+
 struct ThrRun {
   std::vector<float> num, wt;
   int step;
@@ -169,7 +202,7 @@ const Member kFour[4] = {{0, 1, 1}, {0, 3, 2}, {0, 2, 0}, {0, 4, 1}};
 
 TEST(ThrGroupFilter, NoThresholdGivesTheBlocksBackWithFullCountWeights) {
   const std::vector<float> D = dct(8);
-  const ThrRun r = run_thr<0>(MatrixBlockTransformOf<0>(8, D.data(), D.data()), HaarAlongGroup{},
+  const ThrRun r = run_thr<0>(VideoMatrixTransform<0>(8, D.data(), D.data()), HaarAlongGroup{},
                               0.0f, 0.0f, kFour, 4);
   FrameWindow<1> win = random_window<1>(12, 10, 3);
   // Pixel (1, 1) is covered by member 0 only, at block element 0.
@@ -182,14 +215,14 @@ TEST(ThrGroupFilter, NoThresholdGivesTheBlocksBackWithFullCountWeights) {
 
 TEST(ThrGroupFilter, OnlyTheFirstCoefficientSurvivesAHugeThreshold) {
   const std::vector<float> D = dct(8);
-  const ThrRun r = run_thr<0>(MatrixBlockTransformOf<0>(8, D.data(), D.data()), HaarAlongGroup{},
+  const ThrRun r = run_thr<0>(VideoMatrixTransform<0>(8, D.data(), D.data()), HaarAlongGroup{},
                               1e9f, 2049.0f, kFour, 4);
   // Retained count 2: every weight is the window halved; the row step drops to 7.
   const size_t at = 3 * (1 * 12 + 1);
   EXPECT_EQ(r.wt[at], static_cast<float>(0.5 * 0.5));
   EXPECT_EQ(r.step, 7);
   // With nothing zeroed the count is 1 + 4 * 64 = 257; the comparison is strict.
-  const MatrixBlockTransformOf<0> dct8(8, D.data(), D.data());
+  const VideoMatrixTransform<0> dct8(8, D.data(), D.data());
   EXPECT_EQ((run_thr<0>(dct8, HaarAlongGroup{}, 0.0f, 257.0f, kFour, 4).step), 3);
   EXPECT_EQ((run_thr<0>(dct8, HaarAlongGroup{}, 0.0f, 258.0f, kFour, 4).step), 7);
 }
@@ -236,10 +269,10 @@ TEST(ThrGroupFilter, InstancesAgreeWithTheGeneralFilterOnEquivalentMatrices) {
   for (int K = 1, i = 0; K <= 8; K *= 2, ++i)
     tables[static_cast<size_t>(K - 1)] = haar[static_cast<size_t>(i)].data();
   const float t = 0.1f;
-  const MatrixBlockTransformOf<0> dct_matrices(8, D.data(), D.data());
+  const VideoMatrixTransform<0> dct_matrices(8, D.data(), D.data());
   const ThrRun general = run_thr<0>(dct_matrices, HaarAlongGroup{}, t, 100.0f, kFour, 4);
   // Same operations with the block size a constant: the same bits.
-  const ThrRun fixed_size = run_thr<8>(MatrixBlockTransformOf<8>(8, D.data(), D.data()),
+  const ThrRun fixed_size = run_thr<8>(VideoMatrixTransform<8>(8, D.data(), D.data()),
                                        HaarAlongGroup{}, t, 100.0f, kFour, 4);
   EXPECT_EQ(general.num, fixed_size.num);
   expect_near_all(run_thr<8>(Dct8BlockTransform{}, HaarAlongGroup{}, t, 100.0f, kFour, 4), general,
@@ -248,7 +281,7 @@ TEST(ThrGroupFilter, InstancesAgreeWithTheGeneralFilterOnEquivalentMatrices) {
       run_thr<0>(dct_matrices, MatrixAlongGroup{tables.data(), tables.data()}, t, 100.0f, kFour, 4),
       general, 2e-5f);
   expect_near_all(run_thr<8>(Bior15BlockTransform{}, HaarAlongGroup{}, t, 100.0f, kFour, 4),
-                  run_thr<0>(MatrixBlockTransformOf<0>(8, F.data(), Gt.data()), HaarAlongGroup{}, t,
+                  run_thr<0>(VideoMatrixTransform<0>(8, F.data(), Gt.data()), HaarAlongGroup{}, t,
                              100.0f, kFour, 4),
                   2e-5f);
 }
@@ -273,11 +306,11 @@ TEST(WienerGroupFilter, WeightsComeFromTheSumOfSquaredGains) {
   const Member one[1] = {{0, 2, 1}};
   // Gains near 0: the weight tends to 1 / 1e-4 times the window.
   const WienerRun dark =
-      run_wiener<0>(MatrixBlockTransformOf<0>(8, D.data(), D.data()), 8, 1e6f, one, 1);
+      run_wiener<0>(VideoMatrixTransform<0>(8, D.data(), D.data()), 8, 1e6f, one, 1);
   EXPECT_NEAR(dark.wt[3 * (1 * 12 + 2)], 1.0e4 * 0.75, 1.0);
   // Sigma near 0: every gain 1, E = 1e-4 + 64, and the block comes back unchanged.
   const WienerRun clear =
-      run_wiener<0>(MatrixBlockTransformOf<0>(8, D.data(), D.data()), 8, 1e-9f, one, 1);
+      run_wiener<0>(VideoMatrixTransform<0>(8, D.data(), D.data()), 8, 1e-9f, one, 1);
   const size_t at = 3 * (1 * 12 + 2);
   const float w = 1.0f / (1.0e-4f + 64.0f);
   EXPECT_NEAR(clear.wt[at], static_cast<float>(static_cast<double>(w) * 0.75), 1e-7);
@@ -290,16 +323,16 @@ TEST(WienerGroupFilter, WeightsComeFromTheSumOfSquaredGains) {
 TEST(WienerGroupFilter, FixedInstancesAgreeWithTheGeneralFilter) {
   const std::vector<float> D8 = dct(8), D7 = dct(7);
   const WienerRun general =
-      run_wiener<0>(MatrixBlockTransformOf<0>(8, D8.data(), D8.data()), 8, 0.1f, kFour, 4);
+      run_wiener<0>(VideoMatrixTransform<0>(8, D8.data(), D8.data()), 8, 0.1f, kFour, 4);
   const WienerRun fixed = run_wiener<8>(Dct8BlockTransform{}, 8, 0.1f, kFour, 4);
   for (size_t i = 0; i < general.num.size(); ++i) {
     EXPECT_NEAR(fixed.num[i], general.num[i], 1e-4f * std::fabs(general.num[i]) + 1e-4f) << i;
     EXPECT_NEAR(fixed.wt[i], general.wt[i], 1e-4f * general.wt[i]) << i;
   }
   const WienerRun seven =
-      run_wiener<0>(MatrixBlockTransformOf<0>(7, D7.data(), D7.data()), 7, 0.1f, kFour, 4);
+      run_wiener<0>(VideoMatrixTransform<0>(7, D7.data(), D7.data()), 7, 0.1f, kFour, 4);
   const WienerRun seven_fixed =
-      run_wiener<7>(MatrixBlockTransformOf<7>(7, D7.data(), D7.data()), 7, 0.1f, kFour, 4);
+      run_wiener<7>(VideoMatrixTransform<7>(7, D7.data(), D7.data()), 7, 0.1f, kFour, 4);
   EXPECT_EQ(seven.num, seven_fixed.num);
   EXPECT_EQ(seven.wt, seven_fixed.wt);
 }
