@@ -36,6 +36,22 @@ bool read_at(std::FILE* f, uint64_t offset, void* out, size_t size) {
 // Chunk data is padded to an even length.
 uint64_t padded(uint32_t size) { return static_cast<uint64_t>(size) + (size & 1u); }
 
+// visit(id, size, data offset) for each chunk between begin and end, in file order; false
+// (and no further chunks) when a chunk header cannot be read, a chunk reaches past end, or
+// visit returns false.
+template <class Visit>
+bool walk_chunks(std::FILE* f, uint64_t begin, uint64_t end, Visit&& visit) {
+  for (uint64_t at = begin; at + 8 <= end;) {
+    uint8_t chunk[8];
+    if (!read_at(f, at, chunk, 8)) return false;
+    const uint32_t id = le32(chunk), size = le32(chunk + 4);
+    const uint64_t data = at + 8;
+    if (data + size > end || !visit(id, size, data)) return false;
+    at = data + padded(size);
+  }
+  return true;
+}
+
 constexpr int kMaxListDepth = 4;
 constexpr size_t kStreamHeaderBytes = 56;
 constexpr size_t kMainHeaderBytes = 56;
@@ -99,34 +115,24 @@ uint32_t StreamReader::parse(uint64_t file_size) {
 }
 
 bool StreamReader::parse_hdrl(uint64_t begin, uint64_t end) {
-  for (uint64_t at = begin; at + 8 <= end;) {
-    uint8_t chunk[12];
-    if (!read_at(file_, at, chunk, 8)) return false;
-    const uint32_t id = le32(chunk), size = le32(chunk + 4);
-    const uint64_t data = at + 8;
-    if (data + size > end) return false;
+  return walk_chunks(file_, begin, end, [&](uint32_t id, uint32_t size, uint64_t data) {
     if (id == fourcc("LIST") && size >= 4) {
-      if (!read_at(file_, data, chunk + 8, 4)) return false;
-      if (le32(chunk + 8) == fourcc("strl")) {
+      uint8_t type[4];
+      if (!read_at(file_, data, type, 4)) return false;
+      if (le32(type) == fourcc("strl")) {
         if (!parse_strl(data + 4, data + size)) return false;
         ++streams_seen_;
       }
     }
-    at = data + padded(size);
-  }
-  return true;
+    return true;
+  });
 }
 
 bool StreamReader::parse_strl(uint64_t begin, uint64_t end) {
   StreamInfo info;
   bool is_video = false;
   std::vector<uint8_t> format;
-  for (uint64_t at = begin; at + 8 <= end;) {
-    uint8_t chunk[8];
-    if (!read_at(file_, at, chunk, 8)) return false;
-    const uint32_t id = le32(chunk), size = le32(chunk + 4);
-    const uint64_t data = at + 8;
-    if (data + size > end) return false;
+  const bool read = walk_chunks(file_, begin, end, [&](uint32_t id, uint32_t size, uint64_t data) {
     if (id == fourcc("strh")) {
       // Old writers leave out the frame rectangle (48 bytes).
       if (size < 48) return false;
@@ -152,8 +158,9 @@ bool StreamReader::parse_strl(uint64_t begin, uint64_t end) {
       format.resize(size);
       if (size && !read_at(file_, data, format.data(), size)) return false;
     }
-    at = data + padded(size);
-  }
+    return true;
+  });
+  if (!read) return false;
   if (is_video && stream_index_ < 0) {
     stream_index_ = streams_seen_;
     info_ = info;
@@ -164,24 +171,22 @@ bool StreamReader::parse_strl(uint64_t begin, uint64_t end) {
 
 void StreamReader::collect_frames(uint64_t begin, uint64_t end, int depth) {
   if (stream_index_ > 99) return;
-  const uint8_t tens = static_cast<uint8_t>('0' + stream_index_ / 10);
-  const uint8_t ones = static_cast<uint8_t>('0' + stream_index_ % 10);
-  for (uint64_t at = begin; at + 8 <= end;) {
-    uint8_t chunk[12];
-    if (!read_at(file_, at, chunk, 8)) return;
-    const uint32_t size = le32(chunk + 4);
-    const uint64_t data = at + 8;
-    if (data + size > end) return;  // cut short: the frames before it stand
-    if (le32(chunk) == fourcc("LIST")) {
-      if (depth < kMaxListDepth && size >= 4 && read_at(file_, data, chunk + 8, 4) &&
-          le32(chunk + 8) == fourcc("rec "))
+  // Frames of stream NN are 'NNdb' or 'NNdc' chunks.
+  const char tens = static_cast<char>('0' + stream_index_ / 10);
+  const char ones = static_cast<char>('0' + stream_index_ % 10);
+  const char db[5] = {tens, ones, 'd', 'b', '\0'}, dc[5] = {tens, ones, 'd', 'c', '\0'};
+  // A chunk cut short ends the walk: the frames before it stand.
+  walk_chunks(file_, begin, end, [&](uint32_t id, uint32_t size, uint64_t data) {
+    uint8_t type[4];
+    if (id == fourcc("LIST")) {
+      if (depth < kMaxListDepth && size >= 4 && read_at(file_, data, type, 4) &&
+          le32(type) == fourcc("rec "))
         collect_frames(data + 4, data + size, depth + 1);
-    } else if (chunk[0] == tens && chunk[1] == ones &&
-               ((chunk[2] == 'd' && chunk[3] == 'b') || (chunk[2] == 'd' && chunk[3] == 'c'))) {
+    } else if (id == fourcc(db) || id == fourcc(dc)) {
       frames_.push_back({data, size});
     }
-    at = data + padded(size);
-  }
+    return true;
+  });
 }
 
 uint32_t StreamReader::read_format(void* buffer, int32_t* size) const {
