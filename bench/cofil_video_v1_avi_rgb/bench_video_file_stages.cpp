@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "avi_test_support.h"
 #include "thr_video_file.h"
 #include "wiener_video_file.h"
 
@@ -32,32 +33,15 @@ struct Files {
   std::vector<int32_t> table;
 
   Files() : weights(64, 1.0f), window(64, 1.0) {
-    dct8 = dct(8);
+    dct8 = cofil::avi_test::dct_matrix(8);
     dct8_general = dct8;
     for (int x = 0; x < 8; ++x) dct8_general[7 + 8 * x] = -dct8_general[7 + 8 * x];
-    dct7 = dct(7);
+    dct7 = cofil::avi_test::dct_matrix(7);
     for (int i = 0; i < 65536; ++i)
       table.push_back(std::min(255, static_cast<int>(i / 256.0 + 0.5)));
     std::mt19937 rng(3);
     std::normal_distribution<double> noise(0.0, 20.0);
-    cofil::avi::FileWriter w;
-    w.open(noisy.c_str());
-    cofil::avi::StreamInfo info;
-    info.fcc_type = 0x73646976;
-    info.rate = 10;
-    w.create_stream(info);
-    std::vector<uint8_t> format(40, 0);
-    const auto put = [&format](int at, uint32_t v) {
-      for (int i = 0; i < 4; ++i)
-        format[static_cast<size_t>(at + i)] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    put(0, 40);
-    put(4, kW);
-    put(8, kH);
-    format[12] = 1;
-    format[14] = 24;
-    put(20, 3 * kW * kH);
-    w.set_format(format.data(), 40);
+    std::vector<std::vector<uint8_t>> frames;
     for (int t = 0; t < kFrames; ++t) {
       std::vector<uint8_t> f(3 * kW * kH);
       for (int y = 0; y < kH; ++y)
@@ -69,68 +53,51 @@ struct Files {
             f[static_cast<size_t>(3 * (y * kW + x) + c)] =
                 static_cast<uint8_t>(std::lround(std::min(255.0, std::max(0.0, v))));
           }
-      w.write(t, f.data(), static_cast<int32_t>(f.size()), cofil::avi::kKeyFrame);
+      frames.push_back(f);
     }
-    w.release();
+    cofil::avi_test::write_avi(noisy, cofil::avi_test::bitmap_format(kW, kH), frames);
     run_thr_video_file(thr(ThrInstance::DctFixed8, dct8, basic), [](const std::string&) {});
   }
   ~Files() {
     for (const auto& p : {noisy, basic, out}) std::remove(p.c_str());
   }
 
-  static std::vector<float> dct(int n) {
-    std::vector<float> D(static_cast<size_t>(n * n));
-    for (int k = 0; k < n; ++k)
-      for (int x = 0; x < n; ++x)
-        D[static_cast<size_t>(k + n * x)] =
-            static_cast<float>((k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n)) *
-                               std::cos((2 * x + 1) * k * M_PI / (2 * n)));
-    return D;
+  // What both stages are given alike: 8 x 8 or N1 x N1 blocks, the window and matching setup.
+  void shared(VideoFileInputs& p, int N1, const std::vector<float>& T,
+              const std::string& to) const {
+    p.noisy_path = noisy;
+    p.output_path = to;
+    p.step = 3;
+    p.block_size = N1;
+    p.max_group_size = 16;
+    p.search_radius = 7;
+    p.sigma = 20.0f / 255;
+    p.fwd_block_transform = T.data();
+    p.inv_block_transform = T.data();
+    p.static_threshold = 0.02f;
+    p.kaiser_window = window.data();
+    p.predict_radius = 3;
+    p.temporal_window = 5;
+    p.best_per_frame = 2;
   }
 
   ThrVideoInputs thr(ThrInstance instance, const std::vector<float>& T,
                      const std::string& to) const {
     ThrVideoInputs p;
-    p.noisy_path = noisy;
-    p.output_path = to;
+    shared(p, 8, T, to);
     p.instance = instance;
-    p.step = 3;
-    p.block_size = 8;
-    p.max_group_size = 16;
     p.threshold_factor = 2.7f;
     p.match_threshold = 0.5f;
-    p.search_radius = 7;
-    p.sigma = 20.0f / 255;
-    p.fwd_block_transform = T.data();
-    p.inv_block_transform = T.data();
     p.coeff_weights = weights.data();
-    p.static_threshold = 0.02f;
-    p.kaiser_window = window.data();
-    p.predict_radius = 3;
-    p.temporal_window = 5;
-    p.best_per_frame = 2;
     return p;
   }
 
   WienerVideoInputs wiener(WienerInstance instance, int N1, const std::vector<float>& T) const {
     WienerVideoInputs p;
-    p.noisy_path = noisy;
+    shared(p, N1, T, out);
     p.basic_path = basic;
-    p.output_path = out;
     p.instance = instance;
-    p.step = 3;
-    p.block_size = N1;
-    p.max_group_size = 16;
     p.match_threshold = 0.3f;
-    p.search_radius = 7;
-    p.sigma = 20.0f / 255;
-    p.fwd_block_transform = T.data();
-    p.inv_block_transform = T.data();
-    p.static_threshold = 0.02f;
-    p.kaiser_window = window.data();
-    p.predict_radius = 3;
-    p.temporal_window = 5;
-    p.best_per_frame = 2;
     p.output_lookup_table = table.data();
     return p;
   }
@@ -146,44 +113,28 @@ void report(benchmark::State& state) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_ThrFixedDct(benchmark::State& state) {
+void BM_Thr(benchmark::State& state, ThrInstance instance, std::vector<float> Files::*T) {
   const Files& f = files();
-  for (auto _ : state)
-    run_thr_video_file(f.thr(ThrInstance::DctFixed8, f.dct8, f.out), [](const std::string&) {});
+  for (auto _ : state) run_thr_video_file(f.thr(instance, f.*T, f.out), [](const std::string&) {});
   report(state);
 }
-void BM_ThrGeneral8(benchmark::State& state) {
+void BM_Wiener(benchmark::State& state, WienerInstance instance, int N1,
+               std::vector<float> Files::*T) {
   const Files& f = files();
   for (auto _ : state)
-    run_thr_video_file(f.thr(ThrInstance::General, f.dct8_general, f.out),
-                       [](const std::string&) {});
-  report(state);
-}
-void BM_WienerGeneral8(benchmark::State& state) {
-  const Files& f = files();
-  for (auto _ : state)
-    run_wiener_video_file(f.wiener(WienerInstance::General, 8, f.dct8_general),
-                          [](const std::string&) {});
-  report(state);
-}
-void BM_WienerFixedDct(benchmark::State& state) {
-  const Files& f = files();
-  for (auto _ : state)
-    run_wiener_video_file(f.wiener(WienerInstance::DctFixed8, 8, f.dct8),
-                          [](const std::string&) {});
-  report(state);
-}
-void BM_WienerFixed7(benchmark::State& state) {
-  const Files& f = files();
-  for (auto _ : state)
-    run_wiener_video_file(f.wiener(WienerInstance::Fixed7, 7, f.dct7), [](const std::string&) {});
+    run_wiener_video_file(f.wiener(instance, N1, f.*T), [](const std::string&) {});
   report(state);
 }
 
-BENCHMARK(BM_ThrFixedDct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ThrGeneral8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WienerFixedDct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WienerGeneral8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WienerFixed7)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Thr, FixedDct, ThrInstance::DctFixed8, &Files::dct8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Thr, General8, ThrInstance::General, &Files::dct8_general)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Wiener, FixedDct, WienerInstance::DctFixed8, 8, &Files::dct8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Wiener, General8, WienerInstance::General, 8, &Files::dct8_general)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Wiener, Fixed7, WienerInstance::Fixed7, 7, &Files::dct7)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,11 @@
-// Helpers of the video-file tests: temporary paths, synthetic frames and AVI files written
-// with the project's writer, and a printer that collects the stages' messages.
+// Helpers of the video-file tests and benchmarks: temporary paths, synthetic frames and AVI
+// files written with the project's writer, the orthonormal DCT matrix, and a printer that
+// collects the stages' messages.
 #pragma once
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -67,6 +69,17 @@ inline void write_avi(const std::string& path, const std::vector<uint8_t>& forma
     w.write(static_cast<int32_t>(i), frames[i].data(), static_cast<int32_t>(frames[i].size()),
             avi::kKeyFrame);
   w.release();
+}
+
+// The orthonormal n-point DCT-II, column-major (row k, column x at k + n x), in single.
+inline std::vector<float> dct_matrix(int n) {
+  std::vector<float> D(static_cast<size_t>(n * n));
+  for (int k = 0; k < n; ++k)
+    for (int x = 0; x < n; ++x)
+      D[static_cast<size_t>(k + n * x)] =
+          static_cast<float>((k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n)) *
+                             std::cos((2 * x + 1) * k * M_PI / (2 * n)));
+  return D;
 }
 
 // Reproducible pseudo-random bytes.

@@ -138,16 +138,6 @@ FrameWindow<Rings> random_window(int W, int H, uint32_t seed) {
   return win;
 }
 
-std::vector<float> dct(int n) {
-  std::vector<float> D(static_cast<size_t>(n * n));
-  for (int k = 0; k < n; ++k)
-    for (int x = 0; x < n; ++x)
-      D[static_cast<size_t>(k + n * x)] =
-          static_cast<float>((k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n)) *
-                             std::cos((2 * x + 1) * k * M_PI / (2 * n)));
-  return D;
-}
-
 // The stages' matrix pair must give the still engine's bits, fixed size or not.
 template <int F>
 void expect_engine_bits(int n, uint32_t seed) {
@@ -201,7 +191,7 @@ ThrRun run_thr(Block block, Along along, float threshold, float sparse, const Me
 const Member kFour[4] = {{0, 1, 1}, {0, 3, 2}, {0, 2, 0}, {0, 4, 1}};
 
 TEST(ThrGroupFilter, NoThresholdGivesTheBlocksBackWithFullCountWeights) {
-  const std::vector<float> D = dct(8);
+  const std::vector<float> D = avi_test::dct_matrix(8);
   const ThrRun r = run_thr<0>(VideoMatrixTransform<0>(8, D.data(), D.data()), HaarAlongGroup{},
                               0.0f, 0.0f, kFour, 4);
   FrameWindow<1> win = random_window<1>(12, 10, 3);
@@ -214,7 +204,7 @@ TEST(ThrGroupFilter, NoThresholdGivesTheBlocksBackWithFullCountWeights) {
 }
 
 TEST(ThrGroupFilter, OnlyTheFirstCoefficientSurvivesAHugeThreshold) {
-  const std::vector<float> D = dct(8);
+  const std::vector<float> D = avi_test::dct_matrix(8);
   const ThrRun r = run_thr<0>(VideoMatrixTransform<0>(8, D.data(), D.data()), HaarAlongGroup{},
                               1e9f, 2049.0f, kFour, 4);
   // Retained count 2: every weight is the window halved; the row step drops to 7.
@@ -260,7 +250,7 @@ void expect_near_all(const ThrRun& a, const ThrRun& b, float tol) {
 }
 
 TEST(ThrGroupFilter, InstancesAgreeWithTheGeneralFilterOnEquivalentMatrices) {
-  const std::vector<float> D = dct(8);
+  const std::vector<float> D = avi_test::dct_matrix(8);
   const std::vector<float> F = pass_matrix(forBior15Row, false);
   const std::vector<float> Gt = pass_matrix(invBior15Row, true);
   std::vector<std::vector<float>> haar;
@@ -302,7 +292,7 @@ WienerRun run_wiener(Block block, int N1, float sigma, const Member* g, int G) {
 }
 
 TEST(WienerGroupFilter, WeightsComeFromTheSumOfSquaredGains) {
-  const std::vector<float> D = dct(8);
+  const std::vector<float> D = avi_test::dct_matrix(8);
   const Member one[1] = {{0, 2, 1}};
   // Gains near 0: the weight tends to 1 / 1e-4 times the window.
   const WienerRun dark =
@@ -321,7 +311,7 @@ TEST(WienerGroupFilter, WeightsComeFromTheSumOfSquaredGains) {
 }
 
 TEST(WienerGroupFilter, FixedInstancesAgreeWithTheGeneralFilter) {
-  const std::vector<float> D8 = dct(8), D7 = dct(7);
+  const std::vector<float> D8 = avi_test::dct_matrix(8), D7 = avi_test::dct_matrix(7);
   const WienerRun general =
       run_wiener<0>(VideoMatrixTransform<0>(8, D8.data(), D8.data()), 8, 0.1f, kFour, 4);
   const WienerRun fixed = run_wiener<8>(Dct8BlockTransform{}, 8, 0.1f, kFour, 4);

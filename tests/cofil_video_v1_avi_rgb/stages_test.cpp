@@ -86,39 +86,40 @@ struct StageSetup {
   std::vector<double> window;
   std::vector<int32_t> table;
   explicit StageSetup(int N1)
-      : D(static_cast<size_t>(N1 * N1)), weights(D.size(), 1.0f), window(D.size(), 1.0) {
-    for (int k = 0; k < N1; ++k)
-      for (int x = 0; x < N1; ++x)
-        D[static_cast<size_t>(k + N1 * x)] =
-            static_cast<float>((k == 0 ? std::sqrt(1.0 / N1) : std::sqrt(2.0 / N1)) *
-                               std::cos((2 * x + 1) * k * M_PI / (2 * N1)));
+      : D(avi_test::dct_matrix(N1)), weights(D.size(), 1.0f), window(D.size(), 1.0) {
     for (int i = 0; i < 65536; ++i)
       table.push_back(std::min(255, static_cast<int>(i / 65536.0 * 255 + 0.5)));
   }
 };
 
-ThrVideoInputs thr_inputs(const StageSetup& s, const std::string& in, const std::string& out,
-                          int N1, double sigma) {
-  ThrVideoInputs p;
+// What both stages are given alike: one window and matching setup, the DCT pair.
+void shared_inputs(VideoFileInputs& p, const StageSetup& s, const std::string& in,
+                   const std::string& out, int N1, double sigma) {
   p.noisy_path = in;
   p.output_path = out;
-  p.instance = N1 == 8 ? ThrInstance::DctFixed8 : ThrInstance::General;
   p.step = 2;
   p.block_size = N1;
   p.max_group_size = 16;
-  p.threshold_factor = 2.7f;
-  p.match_threshold = 0.5f;
   p.search_radius = 4;
   p.sigma = static_cast<float>(sigma / 255);
-  p.sparse_count_threshold = 0;
   p.fwd_block_transform = s.D.data();
   p.inv_block_transform = s.D.data();
-  p.coeff_weights = s.weights.data();
   p.static_threshold = 0.01f;
   p.kaiser_window = s.window.data();
   p.predict_radius = 2;
   p.temporal_window = 3;
   p.best_per_frame = 2;
+}
+
+ThrVideoInputs thr_inputs(const StageSetup& s, const std::string& in, const std::string& out,
+                          int N1, double sigma) {
+  ThrVideoInputs p;
+  shared_inputs(p, s, in, out, N1, sigma);
+  p.instance = N1 == 8 ? ThrInstance::DctFixed8 : ThrInstance::General;
+  p.threshold_factor = 2.7f;
+  p.match_threshold = 0.5f;
+  p.sparse_count_threshold = 0;
+  p.coeff_weights = s.weights.data();
   return p;
 }
 
@@ -126,23 +127,10 @@ WienerVideoInputs wiener_inputs(const StageSetup& s, const std::string& in,
                                 const std::string& basic, const std::string& out, int N1,
                                 double sigma) {
   WienerVideoInputs p;
-  p.noisy_path = in;
+  shared_inputs(p, s, in, out, N1, sigma);
   p.basic_path = basic;
-  p.output_path = out;
   p.instance = N1 == 7 ? WienerInstance::Fixed7 : WienerInstance::General;
-  p.step = 2;
-  p.block_size = N1;
-  p.max_group_size = 16;
   p.match_threshold = 0.2f;
-  p.search_radius = 4;
-  p.sigma = static_cast<float>(sigma / 255);
-  p.fwd_block_transform = s.D.data();
-  p.inv_block_transform = s.D.data();
-  p.static_threshold = 0.01f;
-  p.kaiser_window = s.window.data();
-  p.predict_radius = 2;
-  p.temporal_window = 3;
-  p.best_per_frame = 2;
   p.output_lookup_table = s.table.data();
   return p;
 }
