@@ -1,15 +1,10 @@
 // MEX gateway of cofil_thr_video: the video hard-thresholding stage.
-#include "gateway.h"
-#include "video_inputs.h"
+#include "video_gateway.h"
 #include "video_routines.h"
 
 namespace cv = cofil::video;
 
 void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  cv::VideoInputs in(nrhs, prhs, cv::kThrVideoPositions, "cofil_thr_video");
-  const cv::ThrVideoVariant variant = cv::select_thr_video(
-      in.group_cells_empty(), in.params.block_size, in.params.fwd_block_transform);
-  if (cv::uses_inv_block_transform(variant)) in.require_inv_block_transform();
-  plhs[0] = in.create_estimate();
-  cofil::gateway::guarded([&] { cv::run_thr_video_variant(variant, in.params); });
+  cv::run_video_gateway(nrhs, prhs, plhs, cv::kThrVideoPositions, "cofil_thr_video",
+                        cv::select_thr_video, cv::run_thr_video_variant);
 }

@@ -1,10 +1,7 @@
 // The video stages' variants as thin entries into the temporal engine.
 #include "video_routines.h"
 
-#include <cmath>
-
-#include "block_transforms.h"
-#include "group_transforms.h"
+#include "variant_support.h"
 #include "video_stages.h"
 
 namespace cofil::video {
@@ -13,22 +10,20 @@ namespace {
 
 const MatchRules kRules{};
 
-bool near(float sum, float constant) { return std::fabs(sum - constant) < 0.001f; }
-
 }  // namespace
 
 ThrVideoVariant select_thr_video(bool group_cells_empty, int block_size, const float* T) {
   if (!group_cells_empty) return ThrVideoVariant::any1D;
   if (block_size != 8) return ThrVideoVariant::general;
-  return near((T[2] + T[11]) + T[49], 0.20358169f) ? ThrVideoVariant::bior15_8
+  return near_print(bior15_print(T), kBior15Print) ? ThrVideoVariant::bior15_8
                                                    : ThrVideoVariant::matrix_8;
 }
 
 WienerVideoVariant select_wiener_video(bool group_cells_empty, int block_size, const float* T) {
   if (!group_cells_empty) return WienerVideoVariant::any1D;
   if (block_size == 8)
-    return near((T[7] + T[40]) + T[16], 0.804652f) ? WienerVideoVariant::dct_8
-                                                   : WienerVideoVariant::general;
+    return near_print(dct_print(T), kDctPrint) ? WienerVideoVariant::dct_8
+                                               : WienerVideoVariant::general;
   if (block_size == 7) return WienerVideoVariant::matrix_7;
   return WienerVideoVariant::general;
 }
@@ -63,47 +58,29 @@ void run_wiener_video_variant(WienerVideoVariant v, const VideoParams& p) {
 }
 
 void cofil_thr_video(const VideoParams& p) {
-  run_hard_threshold_stage(
-      p, kRules, MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform),
-      HaarAlongGroup{});
+  run_hard_threshold_stage(p, kRules, caller_block_matrices<0>(p), HaarAlongGroup{});
 }
-
 void cofil_thr_video_8(const VideoParams& p) {
-  run_hard_threshold_stage(p, kRules,
-                           MatrixBlockTransform8(8, p.fwd_block_transform, p.inv_block_transform),
-                           HaarAlongGroup{});
+  run_hard_threshold_stage(p, kRules, caller_block_matrices<8>(p), HaarAlongGroup{});
 }
-
 void cofil_thr_video_8_bior15(const VideoParams& p) {
   run_hard_threshold_stage(p, kRules, Bior15BlockTransform{}, HaarAlongGroup{});
 }
-
 void cofil_thr_video_any1D(const VideoParams& p) {
-  run_hard_threshold_stage(
-      p, kRules, MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform),
-      MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables});
+  run_hard_threshold_stage(p, kRules, caller_block_matrices<0>(p), caller_group_matrices(p));
 }
 
 void cofil_wiener_video(const VideoParams& p) {
-  run_wiener_stage(p, kRules,
-                   MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform),
-                   HaarAlongGroup{});
+  run_wiener_stage(p, kRules, caller_block_matrices<0>(p), HaarAlongGroup{});
 }
-
 void cofil_wiener_video_7(const VideoParams& p) {
-  run_wiener_stage(p, kRules,
-                   MatrixBlockTransformOf<7>(7, p.fwd_block_transform, p.inv_block_transform),
-                   HaarAlongGroup{});
+  run_wiener_stage(p, kRules, caller_block_matrices<7>(p), HaarAlongGroup{});
 }
-
 void cofil_wiener_video_8_dct(const VideoParams& p) {
   run_wiener_stage(p, kRules, Dct8BlockTransform{}, HaarAlongGroup{});
 }
-
 void cofil_wiener_video_any1D(const VideoParams& p) {
-  run_wiener_stage(p, kRules,
-                   MatrixBlockTransform(p.block_size, p.fwd_block_transform, p.inv_block_transform),
-                   MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables});
+  run_wiener_stage(p, kRules, caller_block_matrices<0>(p), caller_group_matrices(p));
 }
 
 }  // namespace cofil::video

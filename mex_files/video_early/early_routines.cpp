@@ -1,10 +1,7 @@
 // The early video stages' variants as thin entries into the temporal engine.
 #include "early_routines.h"
 
-#include <cmath>
-
-#include "block_transforms.h"
-#include "group_transforms.h"
+#include "variant_support.h"
 #include "video_stages.h"
 
 namespace cofil::video {
@@ -13,27 +10,15 @@ namespace {
 
 const MatchRules kEarlyRules{true};
 
-bool near(float sum, float constant) { return std::fabs(sum - constant) < 0.001f; }
-
-template <int kN>
-MatrixBlockTransformOf<kN> matrices(const VideoParams& p) {
-  return MatrixBlockTransformOf<kN>(kN ? kN : p.block_size, p.fwd_block_transform,
-                                    p.inv_block_transform);
-}
-
-MatrixAlongGroup group_matrices(const VideoParams& p) {
-  return MatrixAlongGroup{p.fwd_group_tables, p.inv_group_tables};
-}
-
 }  // namespace
 
 EarlyThrVariant select_thr_video6ME_ONE(bool group_cells_empty, int block_size, const float* T) {
   if (!group_cells_empty)
     return block_size == 8 ? EarlyThrVariant::any1D_8 : EarlyThrVariant::any1D;
   if (block_size == 8) {
-    const float f = (T[11] + T[2]) + T[49];
-    if (near(f, 1.222225f)) return EarlyThrVariant::bior15_2level_8;
-    if (near(f, 0.20358169f)) return EarlyThrVariant::bior15_8;
+    const float print = bior15_print(T);
+    if (near_print(print, kBior15TwoLevelPrint)) return EarlyThrVariant::bior15_2level_8;
+    if (near_print(print, kBior15Print)) return EarlyThrVariant::bior15_8;
     return EarlyThrVariant::matrix_8;
   }
   if (block_size == 7) return EarlyThrVariant::matrix_7;
@@ -46,8 +31,8 @@ EarlyWienerVariant select_wiener_video6ME_ONE(bool group_cells_empty, int block_
   if (!group_cells_empty)
     return block_size == 6 ? EarlyWienerVariant::any1D_6 : EarlyWienerVariant::any1D;
   if (block_size == 8)
-    return near((T[40] + T[7]) + T[16], 0.804652f) ? EarlyWienerVariant::dct_8
-                                                   : EarlyWienerVariant::matrix_8;
+    return near_print(dct_print(T), kDctPrint) ? EarlyWienerVariant::dct_8
+                                               : EarlyWienerVariant::matrix_8;
   if (block_size == 6) return EarlyWienerVariant::matrix_6;
   if (block_size == 7) return EarlyWienerVariant::matrix_7;
   return EarlyWienerVariant::general;
@@ -99,16 +84,16 @@ void run_wiener_video6ME_ONE_variant(EarlyWienerVariant v, const VideoParams& p)
 }
 
 void cofil_thr_video6ME_ONE(const VideoParams& p) {
-  run_hard_threshold_stage(p, kEarlyRules, matrices<0>(p), HaarAlongGroup{});
+  run_hard_threshold_stage(p, kEarlyRules, caller_block_matrices<0>(p), HaarAlongGroup{});
 }
 void cofil_thr_video6ME_ONE_7(const VideoParams& p) {
-  run_hard_threshold_stage(p, kEarlyRules, matrices<7>(p), HaarAlongGroup{});
+  run_hard_threshold_stage(p, kEarlyRules, caller_block_matrices<7>(p), HaarAlongGroup{});
 }
 void cofil_thr_video6ME_ONE_9(const VideoParams& p) {
-  run_hard_threshold_stage(p, kEarlyRules, matrices<9>(p), HaarAlongGroup{});
+  run_hard_threshold_stage(p, kEarlyRules, caller_block_matrices<9>(p), HaarAlongGroup{});
 }
 void cofil_thr_video6ME_ONE_8(const VideoParams& p) {
-  run_hard_threshold_stage(p, kEarlyRules, matrices<8>(p), HaarAlongGroup{});
+  run_hard_threshold_stage(p, kEarlyRules, caller_block_matrices<8>(p), HaarAlongGroup{});
 }
 void cofil_thr_video6ME_ONE_8_bior15(const VideoParams& p) {
   run_hard_threshold_stage(p, kEarlyRules, Bior15BlockTransform{}, HaarAlongGroup{});
@@ -117,32 +102,32 @@ void cofil_thr_video6ME_ONE_8_bior15_2level(const VideoParams& p) {
   run_hard_threshold_stage(p, kEarlyRules, Bior15L2BlockTransform{}, HaarAlongGroup{});
 }
 void cofil_thr_video6ME_ONE_any1D(const VideoParams& p) {
-  run_hard_threshold_stage(p, kEarlyRules, matrices<0>(p), group_matrices(p));
+  run_hard_threshold_stage(p, kEarlyRules, caller_block_matrices<0>(p), caller_group_matrices(p));
 }
 void cofil_thr_video6ME_ONE_any1D_8(const VideoParams& p) {
-  run_hard_threshold_stage(p, kEarlyRules, matrices<8>(p), group_matrices(p));
+  run_hard_threshold_stage(p, kEarlyRules, caller_block_matrices<8>(p), caller_group_matrices(p));
 }
 
 void cofil_wiener_video6ME_ONE(const VideoParams& p) {
-  run_wiener_stage(p, kEarlyRules, matrices<0>(p), HaarAlongGroup{});
+  run_wiener_stage(p, kEarlyRules, caller_block_matrices<0>(p), HaarAlongGroup{});
 }
 void cofil_wiener_video6ME_ONE_6(const VideoParams& p) {
-  run_wiener_stage(p, kEarlyRules, matrices<6>(p), HaarAlongGroup{});
+  run_wiener_stage(p, kEarlyRules, caller_block_matrices<6>(p), HaarAlongGroup{});
 }
 void cofil_wiener_video6ME_ONE_7(const VideoParams& p) {
-  run_wiener_stage(p, kEarlyRules, matrices<7>(p), HaarAlongGroup{});
+  run_wiener_stage(p, kEarlyRules, caller_block_matrices<7>(p), HaarAlongGroup{});
 }
 void cofil_wiener_video6ME_ONE_8(const VideoParams& p) {
-  run_wiener_stage(p, kEarlyRules, matrices<8>(p), HaarAlongGroup{});
+  run_wiener_stage(p, kEarlyRules, caller_block_matrices<8>(p), HaarAlongGroup{});
 }
 void cofil_wiener_video6ME_ONE_8_dct(const VideoParams& p) {
   run_wiener_stage(p, kEarlyRules, Dct8BlockTransform{}, HaarAlongGroup{});
 }
 void cofil_wiener_video6ME_ONE_any1D(const VideoParams& p) {
-  run_wiener_stage(p, kEarlyRules, matrices<0>(p), group_matrices(p));
+  run_wiener_stage(p, kEarlyRules, caller_block_matrices<0>(p), caller_group_matrices(p));
 }
 void cofil_wiener_video6ME_ONE_any1D_6(const VideoParams& p) {
-  run_wiener_stage(p, kEarlyRules, matrices<6>(p), group_matrices(p));
+  run_wiener_stage(p, kEarlyRules, caller_block_matrices<6>(p), caller_group_matrices(p));
 }
 
 }  // namespace cofil::video

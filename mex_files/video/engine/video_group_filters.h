@@ -32,10 +32,13 @@ inline void window_weights(float factor, const double* window, int A, float* wei
   for (int k = 0; k < A; ++k) weight[k] = static_cast<float>(f * window[k]);
 }
 
+// What both filters do with a group's members: the forward 3-D transform of
+// the members from their frames, the inverse, and the filtered members added
+// into their frames with the group's weight factor.
 template <class BlockTx, class GroupTx>
-class VideoHardThreshold {
+class VideoMemberSteps {
  public:
-  VideoHardThreshold(const VideoParams& p, BlockTx block_tx, GroupTx group_tx)
+  VideoMemberSteps(const VideoParams& p, BlockTx block_tx, GroupTx group_tx)
       : p_(p),
         n_(BlockTx::kSize ? BlockTx::kSize : p.block_size),
         A_(n_ * n_),
@@ -44,29 +47,68 @@ class VideoHardThreshold {
         block_(A_),
         vector_(kMaxVideoGroup),
         scratch_(std::max(kMaxVideoGroup, A_)),
-        member_spectra_(static_cast<size_t>(kMaxVideoGroup) * A_),
-        group_spectrum_(static_cast<size_t>(kMaxVideoGroup) * A_),
-        group_blocks_(static_cast<size_t>(kMaxVideoGroup) * A_),
-        weight_(A_),
-        kept_(A_) {}
+        weight_(A_) {}
 
-  int filter(const Group& g, FrameWindow& w) {
+  int block_n() const { return BlockTx::kSize ? BlockTx::kSize : n_; }
+  int block_coeffs() const { return BlockTx::kSize ? BlockTx::kSize * BlockTx::kSize : A_; }
+  // Room for the spectra or blocks of the largest group.
+  size_t group_values() const { return static_cast<size_t>(kMaxVideoGroup) * A_; }
+
+  // Each member's 2-D spectrum from frames[slot] (A values together) into
+  // member_spectra, then the K values of each coefficient transformed along
+  // the group into group_spectra.
+  void forward_3d(const std::vector<const float*>& frames, const Group& g, float* member_spectra,
+                  float* group_spectra) {
     const int K = g.K, n = block_n(), A = block_coeffs();
-    const int M = p_.M;
-    float* ms = member_spectra_.data();
-    float* gs = group_spectrum_.data();
-    float* gb = group_blocks_.data();
     float* v = vector_.data();
-    float* scratch = scratch_.data();
-
     for (int m = 0; m < K; ++m) {
-      copy_block(w.noisy[g.slot[m]], M, g.x[m], g.y[m], n, block_.data());
-      block_tx_.forward(block_.data(), ms + static_cast<size_t>(m) * A);
+      copy_block(frames[g.slot[m]], p_.M, g.x[m], g.y[m], n, block_.data());
+      block_tx_.forward(block_.data(), member_spectra + static_cast<size_t>(m) * A);
     }
     for (int i = 0; i < A; ++i) {
-      for (int m = 0; m < K; ++m) v[m] = ms[static_cast<size_t>(m) * A + i];
-      group_tx_.forward(v, gs + static_cast<size_t>(i) * K, K);
+      for (int m = 0; m < K; ++m) v[m] = member_spectra[static_cast<size_t>(m) * A + i];
+      group_tx_.forward(v, group_spectra + static_cast<size_t>(i) * K, K);
     }
+  }
+
+  // The shared inverse 3-D transform (kept null: every coefficient).
+  void inverse(float* spectra, const uint8_t* kept, int K, float* member_spectra, float* blocks) {
+    inverse_3d(block_tx_, group_tx_, spectra, kept, K, block_coeffs(), scratch_.data(),
+               member_spectra, blocks);
+  }
+
+  // Member m's block (at blocks + m·A) added into its slot's frame and plane.
+  void add_members(const float* blocks, float factor, const Group& g, FrameWindow& w) {
+    const int n = block_n(), A = block_coeffs();
+    window_weights(factor, p_.kaiser_window, A, weight_.data());
+    for (int m = 0; m < g.K; ++m)
+      aggregate_block<false>(blocks + static_cast<size_t>(m) * A, 0.0f, weight_.data(), n, p_.M,
+                             g.x[m], g.y[m], w.out[g.slot[m]], w.plane[g.slot[m]]);
+  }
+
+ private:
+  const VideoParams& p_;
+  int n_, A_;
+  BlockTx block_tx_;
+  GroupTx group_tx_;
+  std::vector<float> block_, vector_, scratch_, weight_;
+};
+
+template <class BlockTx, class GroupTx>
+class VideoHardThreshold {
+ public:
+  VideoHardThreshold(const VideoParams& p, BlockTx block_tx, GroupTx group_tx)
+      : p_(p),
+        steps_(p, block_tx, group_tx),
+        member_spectra_(steps_.group_values()),
+        group_spectrum_(steps_.group_values()),
+        group_blocks_(steps_.group_values()),
+        kept_(steps_.block_coeffs()) {}
+
+  int filter(const Group& g, FrameWindow& w) {
+    const int K = g.K, n = steps_.block_n(), A = steps_.block_coeffs();
+    float* gs = group_spectrum_.data();
+    steps_.forward_3d(w.noisy, g, member_spectra_.data(), gs);
 
     const float t = p_.threshold_factor * p_.sigma;
     float retained = 1.0f;
@@ -87,25 +129,15 @@ class VideoHardThreshold {
     const int next_step =
         retained < static_cast<float>(p_.sparse_count_threshold) ? n - 1 : p_.step;
 
-    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, A, scratch, gb, gs);
-
-    window_weights(1.0f / retained, p_.kaiser_window, A, weight_.data());
-    for (int m = 0; m < K; ++m)
-      aggregate_block<false>(gs + static_cast<size_t>(m) * A, 0.0f, weight_.data(), n, p_.M, g.x[m],
-                             g.y[m], w.out[g.slot[m]], w.plane[g.slot[m]]);
+    steps_.inverse(gs, kept_.data(), K, group_blocks_.data(), gs);
+    steps_.add_members(gs, 1.0f / retained, g, w);
     return next_step;
   }
 
  private:
-  int block_n() const { return BlockTx::kSize ? BlockTx::kSize : n_; }
-  int block_coeffs() const { return BlockTx::kSize ? BlockTx::kSize * BlockTx::kSize : A_; }
-
   const VideoParams& p_;
-  int n_, A_;
-  BlockTx block_tx_;
-  GroupTx group_tx_;
-  std::vector<float> block_, vector_, scratch_, member_spectra_, group_spectrum_, group_blocks_,
-      weight_;
+  VideoMemberSteps<BlockTx, GroupTx> steps_;
+  std::vector<float> member_spectra_, group_spectrum_, group_blocks_;
   std::vector<uint8_t> kept_;
 };
 
@@ -114,47 +146,19 @@ class VideoWiener {
  public:
   VideoWiener(const VideoParams& p, BlockTx block_tx, GroupTx group_tx)
       : p_(p),
-        n_(BlockTx::kSize ? BlockTx::kSize : p.block_size),
-        A_(n_ * n_),
         s2_(p.sigma * p.sigma),
-        block_tx_(block_tx),
-        group_tx_(group_tx),
-        basic_block_(A_),
-        noisy_block_(A_),
-        basic_vector_(kMaxVideoGroup),
-        noisy_vector_(kMaxVideoGroup),
-        scratch_(std::max(kMaxVideoGroup, A_)),
-        basic_spectra_(static_cast<size_t>(kMaxVideoGroup) * A_),
-        noisy_spectra_(static_cast<size_t>(kMaxVideoGroup) * A_),
-        basic_group_(static_cast<size_t>(kMaxVideoGroup) * A_),
-        noisy_group_(static_cast<size_t>(kMaxVideoGroup) * A_),
-        weight_(A_) {}
+        steps_(p, block_tx, group_tx),
+        basic_spectra_(steps_.group_values()),
+        noisy_spectra_(steps_.group_values()),
+        basic_group_(steps_.group_values()),
+        noisy_group_(steps_.group_values()) {}
 
   int filter(const Group& g, FrameWindow& w) {
-    const int K = g.K, n = block_n(), A = block_coeffs();
-    const int M = p_.M;
-    float* bs = basic_spectra_.data();
-    float* ns = noisy_spectra_.data();
+    const int K = g.K, A = steps_.block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
-    float* bv = basic_vector_.data();
-    float* nv = noisy_vector_.data();
-    float* scratch = scratch_.data();
-
-    for (int m = 0; m < K; ++m) {
-      copy_block(w.match[g.slot[m]], M, g.x[m], g.y[m], n, basic_block_.data());
-      copy_block(w.noisy[g.slot[m]], M, g.x[m], g.y[m], n, noisy_block_.data());
-      block_tx_.forward(basic_block_.data(), bs + static_cast<size_t>(m) * A);
-      block_tx_.forward(noisy_block_.data(), ns + static_cast<size_t>(m) * A);
-    }
-    for (int i = 0; i < A; ++i) {
-      for (int m = 0; m < K; ++m) {
-        bv[m] = bs[static_cast<size_t>(m) * A + i];
-        nv[m] = ns[static_cast<size_t>(m) * A + i];
-      }
-      group_tx_.forward(bv, bg + static_cast<size_t>(i) * K, K);
-      group_tx_.forward(nv, ng + static_cast<size_t>(i) * K, K);
-    }
+    steps_.forward_3d(w.match, g, basic_spectra_.data(), bg);
+    steps_.forward_3d(w.noisy, g, noisy_spectra_.data(), ng);
 
     float energy = 0.0f;
     const size_t values = static_cast<size_t>(A) * K;
@@ -168,30 +172,21 @@ class VideoWiener {
 
     // Filtered spectra in the basic group's storage, filtered blocks in the
     // noisy group's.
-    inverse_3d(block_tx_, group_tx_, ng, nullptr, K, A, scratch, bg, ng);
+    steps_.inverse(ng, nullptr, K, bg, ng);
 
     // Every gain 0 (a basic group that is exactly zero) leaves an energy of 0
     // and blocks of zeros; they are weighted as a group of energy 1 so that
     // their pixels keep a finite weight.
     if (energy == 0.0f) energy = 1.0f;
-    window_weights(1.0f / energy, p_.kaiser_window, A, weight_.data());
-    for (int m = 0; m < K; ++m)
-      aggregate_block<false>(ng + static_cast<size_t>(m) * A, 0.0f, weight_.data(), n, p_.M, g.x[m],
-                             g.y[m], w.out[g.slot[m]], w.plane[g.slot[m]]);
+    steps_.add_members(ng, 1.0f / energy, g, w);
     return p_.step;
   }
 
  private:
-  int block_n() const { return BlockTx::kSize ? BlockTx::kSize : n_; }
-  int block_coeffs() const { return BlockTx::kSize ? BlockTx::kSize * BlockTx::kSize : A_; }
-
   const VideoParams& p_;
-  int n_, A_;
   float s2_;
-  BlockTx block_tx_;
-  GroupTx group_tx_;
-  std::vector<float> basic_block_, noisy_block_, basic_vector_, noisy_vector_, scratch_,
-      basic_spectra_, noisy_spectra_, basic_group_, noisy_group_, weight_;
+  VideoMemberSteps<BlockTx, GroupTx> steps_;
+  std::vector<float> basic_spectra_, noisy_spectra_, basic_group_, noisy_group_;
 };
 
 }  // namespace cofil::video
