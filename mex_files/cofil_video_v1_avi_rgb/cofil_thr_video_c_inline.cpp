@@ -31,11 +31,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   check_window_inputs(in.block_size, in.temporal_window, in.best_per_frame);
 
   const size_t A = static_cast<size_t>(in.block_size) * static_cast<size_t>(in.block_size);
-  gateway::require_single(prhs[11], A, "fwd_block_transform");
-  in.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[11]));
-  const bool cells = !gateway::cells_empty(prhs[1]);
-  check_cells_group_size(cells, in.max_group_size);
-  gateway::checked_group_cells(prhs[1], prhs[13], in.max_group_size);
+  const bool cells = read_block_and_group_cells(prhs[11], prhs[1], prhs[13], A, in);
   if (cells)
     in.instance = ThrInstance::Cells;
   else if (gateway::bior15_fingerprint(in.fwd_block_transform, in.block_size))
@@ -50,10 +46,6 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.coeff_weights = static_cast<const float*>(mxGetData(prhs[14]));
   gateway::require_doubles(prhs[18], A, "kaiser_window");
   in.kaiser_window = mxGetPr(prhs[18]);
-  const gateway::GroupTables tables =
-      gateway::group_tables(prhs[1], prhs[13], !cells, in.max_group_size);
-  in.fwd_group_tables = tables.fwd.data();
-  in.inv_group_tables = tables.inv.data();
-
-  gateway::guarded([&] { run_thr_video_file(in, host_print); });
+  gateway::run_with_group_tables(prhs[1], prhs[13], !cells, in,
+                                 [&] { run_thr_video_file(in, host_print); });
 }

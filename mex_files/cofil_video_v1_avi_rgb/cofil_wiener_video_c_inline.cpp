@@ -39,11 +39,7 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.output_lookup_table = static_cast<const int32_t*>(mxGetData(table));
 
   const size_t A = static_cast<size_t>(in.block_size) * static_cast<size_t>(in.block_size);
-  gateway::require_single(prhs[11], A, "fwd_block_transform");
-  in.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[11]));
-  const bool cells = !gateway::cells_empty(prhs[2]);
-  check_cells_group_size(cells, in.max_group_size);
-  gateway::checked_group_cells(prhs[2], prhs[13], in.max_group_size);
+  const bool cells = read_block_and_group_cells(prhs[11], prhs[2], prhs[13], A, in);
   if (cells)
     in.instance = WienerInstance::Cells;
   else if (gateway::dct_fingerprint(in.fwd_block_transform, in.block_size))
@@ -56,10 +52,6 @@ void mexFunction(int, mxArray*[], int nrhs, const mxArray* prhs[]) {
   }
   gateway::require_doubles(prhs[17], A, "kaiser_window");
   in.kaiser_window = mxGetPr(prhs[17]);
-  const gateway::GroupTables tables =
-      gateway::group_tables(prhs[2], prhs[13], !cells, in.max_group_size);
-  in.fwd_group_tables = tables.fwd.data();
-  in.inv_group_tables = tables.inv.data();
-
-  gateway::guarded([&] { run_wiener_video_file(in, host_print); });
+  gateway::run_with_group_tables(prhs[2], prhs[13], !cells, in,
+                                 [&] { run_wiener_video_file(in, host_print); });
 }

@@ -32,8 +32,14 @@ void check_window_inputs(int block_size, int temporal_window, int best_per_frame
     gateway::reject("best_per_frame x temporal_window must be at most %d.", 1 << 24);
 }
 
-void check_cells_group_size(bool cells, int max_group_size) {
-  if (cells) gateway::require_at_least(max_group_size, 1, "max_group_size");
+bool read_block_and_group_cells(const mxArray* fwd_block, const mxArray* fwd_cells,
+                                const mxArray* inv_cells, size_t A, VideoFileInputs& in) {
+  gateway::require_single(fwd_block, A, "fwd_block_transform");
+  in.fwd_block_transform = static_cast<const float*>(mxGetData(fwd_block));
+  const bool cells = !gateway::cells_empty(fwd_cells);
+  if (cells) gateway::require_at_least(in.max_group_size, 1, "max_group_size");
+  gateway::checked_group_cells(fwd_cells, inv_cells, in.max_group_size);
+  return cells;
 }
 
 void host_print(const std::string& text) { mexPrintf("%s", text.c_str()); }

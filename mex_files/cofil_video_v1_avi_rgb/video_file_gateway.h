@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "video_file_inputs.h"
 #include "video_streams.h"
 
 namespace cofil::avi_video {
@@ -19,8 +20,11 @@ std::vector<std::string> avi_file_names(const mxArray* cells, int count);
 // that fits in memory; block_size at least 1.
 void check_window_inputs(int block_size, int temporal_window, int best_per_frame);
 
-// The cell instances read the matrix for groups of 1 whatever the groups hold.
-void check_cells_group_size(bool cells, int max_group_size);
+// fwd_block_transform (A singles) read into `in`, and the group cells checked; true when
+// they are given. The cell instances read the matrix for groups of 1 whatever the groups
+// hold, so they need max_group_size of at least 1.
+bool read_block_and_group_cells(const mxArray* fwd_block, const mxArray* fwd_cells,
+                                const mxArray* inv_cells, size_t A, VideoFileInputs& in);
 
 // Messages go to the host's print call, as typed.
 void host_print(const std::string& text);
