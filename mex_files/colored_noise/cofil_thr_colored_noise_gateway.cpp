@@ -30,19 +30,18 @@ enum {
   IN_COUNT
 };
 
-constexpr cofil::ColoredPositions kPositions{IN_STEP,
-                                             IN_BLOCK_SIZE,
-                                             IN_MAX_GROUP_SIZE,
-                                             IN_MATCH_THRESHOLD,
-                                             IN_SEARCH_RADIUS,
-                                             IN_PREDICT_RADIUS,
-                                             IN_FULL_SEARCH_PERIOD,
-                                             IN_FWD_BLOCK_TRANSFORM,
-                                             IN_INV_BLOCK_TRANSFORM,
-                                             IN_COEFF_SIGMA,
-                                             IN_KAISER_WINDOW,
-                                             IN_FWD_GROUP_TRANSFORMS,
-                                             IN_INV_GROUP_TRANSFORMS};
+constexpr cofil::StagePositions kPositions{IN_STEP,
+                                           IN_BLOCK_SIZE,
+                                           IN_MAX_GROUP_SIZE,
+                                           IN_MATCH_THRESHOLD,
+                                           IN_SEARCH_RADIUS,
+                                           IN_FWD_BLOCK_TRANSFORM,
+                                           IN_INV_BLOCK_TRANSFORM,
+                                           IN_FWD_GROUP_TRANSFORMS,
+                                           IN_INV_GROUP_TRANSFORMS,
+                                           IN_KAISER_WINDOW,
+                                           IN_PREDICT_RADIUS,
+                                           IN_FULL_SEARCH_PERIOD};
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::ColoredThrParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, noisy, p);
+  const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, IN_COEFF_SIGMA, noisy, p);
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.prefilter_scale = gw::narrowed(prhs[IN_PREFILTER_SCALE], "prefilter_scale");

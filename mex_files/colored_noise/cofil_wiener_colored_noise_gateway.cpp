@@ -29,19 +29,18 @@ enum {
   IN_COUNT
 };
 
-constexpr cofil::ColoredPositions kPositions{IN_STEP,
-                                             IN_BLOCK_SIZE,
-                                             IN_MAX_GROUP_SIZE,
-                                             IN_MATCH_THRESHOLD,
-                                             IN_SEARCH_RADIUS,
-                                             IN_PREDICT_RADIUS,
-                                             IN_FULL_SEARCH_PERIOD,
-                                             IN_FWD_BLOCK_TRANSFORM,
-                                             IN_INV_BLOCK_TRANSFORM,
-                                             IN_COEFF_SIGMA,
-                                             IN_KAISER_WINDOW,
-                                             IN_FWD_GROUP_TRANSFORMS,
-                                             IN_INV_GROUP_TRANSFORMS};
+constexpr cofil::StagePositions kPositions{IN_STEP,
+                                           IN_BLOCK_SIZE,
+                                           IN_MAX_GROUP_SIZE,
+                                           IN_MATCH_THRESHOLD,
+                                           IN_SEARCH_RADIUS,
+                                           IN_FWD_BLOCK_TRANSFORM,
+                                           IN_INV_BLOCK_TRANSFORM,
+                                           IN_FWD_GROUP_TRANSFORMS,
+                                           IN_INV_GROUP_TRANSFORMS,
+                                           IN_KAISER_WINDOW,
+                                           IN_PREDICT_RADIUS,
+                                           IN_FULL_SEARCH_PERIOD};
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::ColoredWienerParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, noisy, p);
+  const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, IN_COEFF_SIGMA, noisy, p);
   p.wiener_cut_factor = gw::narrowed(prhs[IN_WIENER_CUT_FACTOR], "wiener_cut_factor");
 
   // Do the job.

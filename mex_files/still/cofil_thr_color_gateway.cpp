@@ -37,7 +37,6 @@ constexpr cofil::StagePositions kPositions{IN_STEP,
                                            IN_MAX_GROUP_SIZE,
                                            IN_MATCH_THRESHOLD,
                                            IN_SEARCH_RADIUS,
-                                           IN_SIGMA,
                                            IN_FWD_BLOCK_TRANSFORM,
                                            IN_INV_BLOCK_TRANSFORM,
                                            IN_FWD_GROUP_TRANSFORMS,
@@ -60,7 +59,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::ColorThrParams p{};
   p.M = size.M;
   p.N = static_cast<int>(dims[1]);
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, p);
+  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, p);
   const int n = p.block_size;
   const size_t coeffs = static_cast<size_t>(n) * n;
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");

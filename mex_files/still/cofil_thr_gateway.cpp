@@ -34,7 +34,6 @@ constexpr cofil::StagePositions kPositions{IN_STEP,
                                            IN_MAX_GROUP_SIZE,
                                            IN_MATCH_THRESHOLD,
                                            IN_SEARCH_RADIUS,
-                                           IN_SIGMA,
                                            IN_FWD_BLOCK_TRANSFORM,
                                            IN_INV_BLOCK_TRANSFORM,
                                            IN_FWD_GROUP_TRANSFORMS,
@@ -55,7 +54,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::ThrParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, p);
+  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, p);
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");

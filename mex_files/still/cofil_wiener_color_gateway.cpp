@@ -36,7 +36,6 @@ constexpr cofil::StagePositions kPositions{IN_STEP,
                                            IN_MAX_GROUP_SIZE,
                                            IN_MATCH_THRESHOLD,
                                            IN_SEARCH_RADIUS,
-                                           IN_SIGMA,
                                            IN_FWD_BLOCK_TRANSFORM,
                                            IN_INV_BLOCK_TRANSFORM,
                                            IN_FWD_GROUP_TRANSFORMS,
@@ -68,7 +67,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::ColorWienerParams p{};
   p.M = M;
   p.N = N;
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, p);
+  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, p);
   const int n = p.block_size;
   gw::require_doubles(prhs[IN_CHANNEL_SIGMAS], 3, "channel_sigmas");
 

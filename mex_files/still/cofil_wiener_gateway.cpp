@@ -33,7 +33,6 @@ constexpr cofil::StagePositions kPositions{IN_STEP,
                                            IN_MAX_GROUP_SIZE,
                                            IN_MATCH_THRESHOLD,
                                            IN_SEARCH_RADIUS,
-                                           IN_SIGMA,
                                            IN_FWD_BLOCK_TRANSFORM,
                                            IN_INV_BLOCK_TRANSFORM,
                                            IN_FWD_GROUP_TRANSFORMS,
@@ -60,7 +59,7 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::WienerParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, p);
+  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, p);
   const int n = p.block_size;
 
   // Do the job.

@@ -1,5 +1,7 @@
 // The inputs every still-image stage reads, by their positions in its call:
-// read with the rounding and narrowing rules and checked before any work.
+// read with the rounding and narrowing rules and checked before any work. The
+// scan settings, block transforms and group cells are read the same way by
+// the coloured-noise stages.
 #pragma once
 
 #include "gateway.h"
@@ -12,7 +14,6 @@ struct StagePositions {
   int max_group_size;
   int match_threshold;
   int search_radius;
-  int sigma;
   int fwd_block_transform;
   int inv_block_transform;
   int fwd_group_transforms;
@@ -22,17 +23,17 @@ struct StagePositions {
   int full_search_period;
 };
 
-// Fills the fields of these names in p (p.M and p.N already set) and returns
-// whether the group-transform cells are empty.
+// Fills the scan settings and block transforms of these names in p (p.M and
+// p.N already set) and returns whether the group-transform cells are empty.
+// The window is left to the caller, whose stages take it in different classes.
 template <class P>
-bool read_stage_inputs(const mxArray* const prhs[], const StagePositions& at, P& p) {
+bool read_common_inputs(const mxArray* const prhs[], const StagePositions& at, P& p) {
   namespace gw = gateway;
   p.step = gw::rounded(prhs[at.step], "step");
   p.block_size = gw::rounded(prhs[at.block_size], "block_size");
   p.max_group_size = gw::rounded(prhs[at.max_group_size], "max_group_size");
   p.match_threshold = gw::narrowed(prhs[at.match_threshold], "match_threshold");
   const int radius = gw::rounded(prhs[at.search_radius], "search_radius");
-  p.sigma = gw::narrowed(prhs[at.sigma], "sigma");
   p.predict_radius = gw::rounded(prhs[at.predict_radius], "predict_radius");
   p.full_search_period = gw::rounded(prhs[at.full_search_period], "full_search_period");
   const int n = p.block_size;
@@ -41,13 +42,22 @@ bool read_stage_inputs(const mxArray* const prhs[], const StagePositions& at, P&
   const size_t coeffs = static_cast<size_t>(n) * n;
   gw::require_single(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
   gw::require_single(prhs[at.inv_block_transform], coeffs, "inv_block_transform");
-  gw::require_float_array(prhs[at.kaiser_window], coeffs, "kaiser_window");
   const bool cells_empty = gw::checked_group_cells(prhs[at.fwd_group_transforms],
                                                    prhs[at.inv_group_transforms], p.max_group_size);
 
   p.ring_rows = 2 * radius + 1;
   p.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[at.fwd_block_transform]));
   p.inv_block_transform = static_cast<const float*>(mxGetData(prhs[at.inv_block_transform]));
+  return cells_empty;
+}
+
+// read_common_inputs, then sigma and the window (single or double).
+template <class P>
+bool read_stage_inputs(const mxArray* const prhs[], const StagePositions& at, int sigma_at, P& p) {
+  const bool cells_empty = read_common_inputs(prhs, at, p);
+  p.sigma = gateway::narrowed(prhs[sigma_at], "sigma");
+  gateway::require_float_array(prhs[at.kaiser_window],
+                               static_cast<size_t>(p.block_size) * p.block_size, "kaiser_window");
   return cells_empty;
 }
 
