@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "data_cache_size.h"
+#include "group_support.h"
 #include "kernel_status.h"
 
 namespace cofil::group_tools {
@@ -19,13 +19,7 @@ namespace {
 
 constexpr float kCanary = -777.25f;
 
-std::vector<float> random_values(std::size_t count, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> u(-2.0f, 2.0f);
-  std::vector<float> v(count);
-  for (float& x : v) x = u(rng);
-  return v;
-}
+using fixtures::random_values;
 
 struct RegionCase {
   int width, height;
@@ -45,7 +39,8 @@ TEST(TransposeRegion, EqualsElementLoopAndLeavesGaps) {
   for (const RegionCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     const int src_row = c.width + c.src_pad, dst_row = c.height + c.dst_pad;
-    const std::vector<float> src = random_values(static_cast<std::size_t>(src_row) * c.height, 1);
+    const std::vector<float> src =
+        random_values(static_cast<std::size_t>(src_row) * c.height, 1, -2.0f, 2.0f);
     std::vector<float> dst(static_cast<std::size_t>(dst_row) * c.width, kCanary);
     ASSERT_EQ(
         transpose_region_f32(src.data(), 4 * src_row, dst.data(), 4 * dst_row, {c.width, c.height}),
@@ -69,7 +64,8 @@ TEST(CopyRegion, EqualsElementLoopAndLeavesGaps) {
     for (int offset = 0; offset < 4; ++offset) {
       SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at +" << offset);
       const int src_row = c.width + c.src_pad, dst_row = c.width + c.dst_pad;
-      const std::vector<float> src = random_values(static_cast<std::size_t>(src_row) * c.height, 2);
+      const std::vector<float> src =
+          random_values(static_cast<std::size_t>(src_row) * c.height, 2, -2.0f, 2.0f);
       std::vector<float> dst(static_cast<std::size_t>(dst_row) * c.height + offset, kCanary);
       ASSERT_EQ(copy_region_f32(src.data(), 4 * src_row, dst.data() + offset, 4 * dst_row,
                                 {c.width, c.height}),
@@ -130,7 +126,8 @@ TEST(SubInplace, EqualsPlainLoopAtEveryAlignment) {
       for (int a_offset = 0; a_offset < 2; ++a_offset) {
         SCOPED_TRACE(testing::Message() << "n " << n << ", b +" << b_offset << ", a +" << a_offset);
         alignas(16) float a[48], b[48], expected[48];
-        const std::vector<float> x = random_values(48, 3), y = random_values(48, 4);
+        const std::vector<float> x = random_values(48, 3, -2.0f, 2.0f),
+                                 y = random_values(48, 4, -2.0f, 2.0f);
         std::memcpy(a, x.data(), sizeof a);
         std::memcpy(b, y.data(), sizeof b);
         std::memcpy(expected, b, sizeof b);
