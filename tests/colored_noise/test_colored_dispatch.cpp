@@ -128,7 +128,7 @@ bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
   return std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
-TEST(ColoredLimits, MatchThresholdAboveTwoToTheTwentyActsAsTwoToTheTwenty) {
+TEST(ColoredLimits, MatchThresholdOverTwoToTheTwentyActsAsTwoToTheTwenty) {
   const SmallCase c;
   for (float above : {2097152.0f, std::numeric_limits<float>::infinity()}) {
     std::vector<float> capped(c.M * c.N), big(c.M * c.N);

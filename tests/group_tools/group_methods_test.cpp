@@ -161,7 +161,7 @@ TEST(GroupMethods, HardThresholdZeroGivesTheWeightedBlocks) {
   for (float v : out.weight_sq) EXPECT_EQ(v, 0.0f);
 }
 
-TEST(GroupMethods, ThresholdAboveEveryCoefficientZeroesTheEstimate) {
+TEST(GroupMethods, ThresholdOverEveryCoefficientZeroesTheEstimate) {
   Fixture f;
   for (auto& t : f.thresholds) t.assign(t.size(), 2.0f);  // image values are below 1
   auto out = f.outputs();
