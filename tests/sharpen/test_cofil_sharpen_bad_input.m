@@ -19,27 +19,27 @@ function test_cofil_sharpen_bad_input()
     {noisy, base{1:17}},                           'needs 19 inputs'
     {single(noisy), base{:}},                      'noisy must be a real double'
     {complex(noisy, noisy), base{:}},              'noisy must be a real double'
-    {noisy, with(base, 2, 'a'){:}},                'step must be a real double scalar'
-    {noisy, with(base, 3, 0){:}},                  'block_size must be at least 1'
-    {noisy, with(base, 3, 30){:}},                 'block_size (30) must not exceed'
-    {noisy, with(base, 4, 0){:}},                  'max_group_size must be at least 1'
-    {noisy, with(base, 8, -2){:}},                 'search_radius must be at least 0'
-    {noisy, with(base, 8, 18){:}},                 'search_radius (18) needs'
-    {noisy, with(base, 17, 0){:}},                 'full_search_period must be at least 1'
-    {noisy, with(base, 18, []){:}},                'sharpen_exponent must be a real double scalar'
+    {noisy, cofil_with(base, 2, 'a'){:}},                'step must be a real double scalar'
+    {noisy, cofil_with(base, 3, 0){:}},                  'block_size must be at least 1'
+    {noisy, cofil_with(base, 3, 30){:}},                 'block_size (30) must not exceed'
+    {noisy, cofil_with(base, 4, 0){:}},                  'max_group_size must be at least 1'
+    {noisy, cofil_with(base, 8, -2){:}},                 'search_radius must be at least 0'
+    {noisy, cofil_with(base, 8, 18){:}},                 'search_radius (18) needs'
+    {noisy, cofil_with(base, 17, 0){:}},                 'full_search_period must be at least 1'
+    {noisy, cofil_with(base, 18, []){:}},                'sharpen_exponent must be a real double scalar'
     {noisy, base{:}, 'x'},                         'skip_grouped must be a real double scalar'
-    {noisy, with(base, 11, double(base{11})){:}},  'fwd_block_transform must be a real single'
-    {noisy, with(base, 11, ones(7, 'single')){:}}, 'fwd_block_transform must be a real single'
-    {noisy, with(base, 12, ones(7, 'single')){:}}, 'inv_block_transform must be a real single'
-    {noisy, with(base, 14, ones(7, 'single')){:}}, 'coeff_weights must be a real single'
-    {noisy, with(small, 4, 4){:}},                 'coeff_weights must be a real single array of at least 8'
-    {noisy, with(base, 15, single(base{15})){:}},  'kaiser_window must be a real double'
-    {noisy, with(base, 15, ones(7)){:}},           'kaiser_window must be a real double'
-    {noisy, with(base, 1, cell(0, 5)){:}},         'fwd_group_transforms{1}'
-    {noisy, with(base, 1, full, 13, 7){:}},        'inv_group_transforms must be a cell'
-    {noisy, with(base, 1, full, 13, cells){:}},    'inv_group_transforms{4}'
-    {noisy, with(base, 1, cells, 13, cells){:}},   'fwd_group_transforms{4}'
-    {noisy, with(base, 1, 7, 13, cells){:}},       'fwd_group_transforms must be a cell'
+    {noisy, cofil_with(base, 11, double(base{11})){:}},  'fwd_block_transform must be a real single'
+    {noisy, cofil_with(base, 11, ones(7, 'single')){:}}, 'fwd_block_transform must be a real single'
+    {noisy, cofil_with(base, 12, ones(7, 'single')){:}}, 'inv_block_transform must be a real single'
+    {noisy, cofil_with(base, 14, ones(7, 'single')){:}}, 'coeff_weights must be a real single'
+    {noisy, cofil_with(small, 4, 4){:}},                 'coeff_weights must be a real single array of at least 8'
+    {noisy, cofil_with(base, 15, single(base{15})){:}},  'kaiser_window must be a real double'
+    {noisy, cofil_with(base, 15, ones(7)){:}},           'kaiser_window must be a real double'
+    {noisy, cofil_with(base, 1, cell(0, 5)){:}},         'fwd_group_transforms{1}'
+    {noisy, cofil_with(base, 1, full, 13, 7){:}},        'inv_group_transforms must be a cell'
+    {noisy, cofil_with(base, 1, full, 13, cells){:}},    'inv_group_transforms{4}'
+    {noisy, cofil_with(base, 1, cells, 13, cells){:}},   'fwd_group_transforms{4}'
+    {noisy, cofil_with(base, 1, 7, 13, cells){:}},       'fwd_group_transforms must be a cell'
   };
   big = sharpen_profile(sigma, 0.85);
   n = 16;
@@ -54,18 +54,12 @@ function test_cofil_sharpen_bad_input()
   % The same inputs with the faults mended run, and the host is still there.
   est = cofil_thr_sharpen_var(noisy, base{:});
   assert(isequal(size(est), size(noisy)) && all(isfinite(est(:))));
-  est = cofil_thr_sharpen_var(noisy, with(small, 4, 2){:});
+  est = cofil_thr_sharpen_var(noisy, cofil_with(small, 4, 2){:});
   assert(all(isfinite(est(:))));
   % A step of 0 is within the stage's domain: every position is a reference.
-  est = cofil_thr_sharpen_var(noisy, with(base, 2, 0){:});
+  est = cofil_thr_sharpen_var(noisy, cofil_with(base, 2, 0){:});
   assert(all(isfinite(est(:))));
   % Without a prefilter the block size is not limited to 15.
-  est = cofil_thr_sharpen_var(noisy, with(big, 5, 0){:});
+  est = cofil_thr_sharpen_var(noisy, cofil_with(big, 5, 0){:});
   assert(all(isfinite(est(:))));
-end
-
-function args = with(args, varargin)
-  for k = 1:2:numel(varargin)
-    args{varargin{k}} = varargin{k + 1};
-  end
 end

@@ -13,24 +13,24 @@ function test_cofil_sharpen_variants()
 
   % -0 counts as 0; NaN selects the prefiltered matching (nothing listed, so
   % only the block means match).
-  assert(isequal(run(with(base, 5, -0){:}), reference));
-  by_means = run(with(base, 5, NaN){:});
+  assert(isequal(run(cofil_with(base, 5, -0){:}), reference));
+  by_means = run(cofil_with(base, 5, NaN){:});
   assert(~isequal(by_means, reference) && all(isfinite(by_means(:))));
 
   % Groups of the reference alone: no match accepted, a list of one, or a NaN
   % threshold (which accepts nothing either).
-  alone = run(with(base, 7, -1){:});
-  assert(isequal(run(with(base, 4, 1){:}), alone));
-  assert(isequal(run(with(base, 7, NaN){:}), alone));
+  alone = run(cofil_with(base, 7, -1){:});
+  assert(isequal(run(cofil_with(base, 4, 1){:}), alone));
+  assert(isequal(run(cofil_with(base, 7, NaN){:}), alone));
   assert(~isequal(alone, reference));
 
   % The two-level matrix selects the fixed two-level passes, which never read
   % the inverse matrix.
-  W2 = bior15_two_level_matrix();
+  W2 = cofil_bior15_2level_matrix();
   assert(abs((single(W2(3)) + single(W2(12))) + single(W2(50)) - single(1.222225)) < 1e-3);
-  two = with(base, 11, single(W2), 12, single(inv(W2)'));
+  two = cofil_with(base, 11, single(W2), 12, single(inv(W2)'));
   fixed = run(two{:});
-  assert(isequal(run(with(two, 12, zeros(8, 'single')){:}), fixed));
+  assert(isequal(run(cofil_with(two, 12, zeros(8, 'single')){:}), fixed));
   assert(cofil_psnr(clean, fixed) > cofil_psnr(clean, noisy) + 4);
 
   % Skipping: absent and 0 alike; NaN and 1 alike; on and off differ.
@@ -44,7 +44,7 @@ function test_cofil_sharpen_variants()
   % Haar matrices along the group with level factors of 1 filter as the Haar
   % transform does, up to rounding.
   dct = single(cofil_dct_matrix(8));
-  plain = with(base, 11, dct, 12, dct);
+  plain = cofil_with(base, 11, dct, 12, dct);
   haar_fwd = {};
   haar_inv = {};
   for k = [1 2 4 8 16]
@@ -52,35 +52,13 @@ function test_cofil_sharpen_variants()
     haar_inv{k} = single(cofil_haar_matrix(k));
   end
   by_haar = run(plain{:});
-  by_cells = run(with(plain, 1, haar_fwd, 13, haar_inv){:});
+  by_cells = run(cofil_with(plain, 1, haar_fwd, 13, haar_inv){:});
   assert(max(abs(double(by_cells(:)) - double(by_haar(:)))) < 1e-4);
 
   % Block size 7 runs with its own forms and denoises.
   w7 = cofil_kaiser_window(7, 2);
   t7 = single(cofil_dct_matrix(7));
-  seven = with(base, 3, 7, 11, t7, 12, t7, 14, ones(7, 'single'), 15, w7);
+  seven = cofil_with(base, 3, 7, 11, t7, 12, t7, 14, ones(7, 'single'), 15, w7);
   est7 = run(seven{:});
   assert(cofil_psnr(clean, est7) > cofil_psnr(clean, noisy) + 4);
-end
-
-% ARGS with the input at 0-based position P of the call (ARGS{P}) set to V.
-function args = with(args, varargin)
-  for k = 1:2:numel(varargin)
-    args{varargin{k}} = varargin{k + 1};
-  end
-end
-
-% The two-level biorthogonal 1.5 butterflies as an 8 x 8 matrix (y = W*x).
-function W = bior15_two_level_matrix()
-  s = 0.70710677; alpha = 0.08350605; beta = 0.48585334;
-  W = zeros(8);
-  for j = 1:8
-    x = zeros(8, 1); x(j) = 1;
-    p0 = (x(1) + x(2)) * beta + (((x(8) + x(3)) - x(7)) - x(4)) * alpha;
-    p1 = (x(4) + x(3)) * beta + (((x(5) + x(2)) - x(1)) - x(6)) * alpha;
-    p2 = (x(6) + x(5)) * beta + (((x(7) + x(4)) - x(3)) - x(8)) * alpha;
-    p3 = (x(7) + x(8)) * beta + (((x(6) + x(1)) - x(5)) - x(2)) * alpha;
-    W(:, j) = [p0 + p1; p2 + p3; p0 - p1; p2 - p3; ...
-               (x(1) - x(2)) * s; (x(3) - x(4)) * s; (x(5) - x(6)) * s; (x(7) - x(8)) * s];
-  end
 end
