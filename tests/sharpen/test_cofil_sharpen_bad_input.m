@@ -15,10 +15,10 @@ function test_cofil_sharpen_bad_input()
   end
 
   cases = {
-    % inputs                                       message fragment
-    {noisy, base{1:17}},                           'needs 19 inputs'
-    {single(noisy), base{:}},                      'noisy must be a real double'
-    {complex(noisy, noisy), base{:}},              'noisy must be a real double'
+    % inputs                                             message fragment
+    {noisy, base{1:17}},                                 'needs 19 inputs'
+    {single(noisy), base{:}},                            'noisy must be a real double'
+    {complex(noisy, noisy), base{:}},                    'noisy must be a real double'
     {noisy, cofil_with(base, 2, 'a'){:}},                'step must be a real double scalar'
     {noisy, cofil_with(base, 3, 0){:}},                  'block_size must be at least 1'
     {noisy, cofil_with(base, 3, 30){:}},                 'block_size (30) must not exceed'
@@ -27,7 +27,7 @@ function test_cofil_sharpen_bad_input()
     {noisy, cofil_with(base, 8, 18){:}},                 'search_radius (18) needs'
     {noisy, cofil_with(base, 17, 0){:}},                 'full_search_period must be at least 1'
     {noisy, cofil_with(base, 18, []){:}},                'sharpen_exponent must be a real double scalar'
-    {noisy, base{:}, 'x'},                         'skip_grouped must be a real double scalar'
+    {noisy, base{:}, 'x'},                               'skip_grouped must be a real double scalar'
     {noisy, cofil_with(base, 11, double(base{11})){:}},  'fwd_block_transform must be a real single'
     {noisy, cofil_with(base, 11, ones(7, 'single')){:}}, 'fwd_block_transform must be a real single'
     {noisy, cofil_with(base, 12, ones(7, 'single')){:}}, 'inv_block_transform must be a real single'
