@@ -11,7 +11,6 @@
 
 #include "block_transforms.h"
 #include "frame_window.h"
-#include "group_steps.h"
 #include "group_transforms.h"
 #include "opponent_colour.h"
 #include "window_matching.h"
@@ -97,11 +96,23 @@ class GroupSpectrum {
   }
 
   // The estimates of the members from a group spectrum (which serves as scratch); a
-  // coefficient whose kept flag is 0 comes back as zeros, every one when kept is null.
+  // coefficient whose kept flag is 0 comes back as zeros, every one when kept is null. The
+  // same steps as the still engine's inverse_3d, with offsets in size_t: A * G may pass
+  // INT_MAX for the block sizes a video frame allows.
   void inverse(float* spectrum, int G, const uint8_t* kept) {
     const int N1 = n();
-    inverse_3d(block_, along_, spectrum, kept, G, N1 * N1, line_.data(), back_.data(),
-               estimates_.data());
+    const int A = N1 * N1;
+    for (int p = 0; p < A; ++p) {
+      if (!kept || kept[p]) {
+        along_.inverse(spectrum + static_cast<size_t>(p) * G, line_.data(), G);
+        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = line_[k];
+      } else {
+        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = 0.0f;
+      }
+    }
+    for (int k = 0; k < G; ++k)
+      block_.inverse(back_.data() + static_cast<size_t>(k) * A,
+                     estimates_.data() + static_cast<size_t>(k) * A);
   }
 
   // The estimates into channel c, weighted by scale times the window.
