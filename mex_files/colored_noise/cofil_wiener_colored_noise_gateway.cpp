@@ -8,7 +8,7 @@ namespace gw = cofil::gateway;
 
 namespace {
 
-enum {
+enum Input {
   IN_NOISY = 0,
   IN_BASIC_ESTIMATE,
   IN_FWD_GROUP_TRANSFORMS,
@@ -29,18 +29,7 @@ enum {
   IN_COUNT
 };
 
-constexpr cofil::StagePositions kPositions{IN_STEP,
-                                           IN_BLOCK_SIZE,
-                                           IN_MAX_GROUP_SIZE,
-                                           IN_MATCH_THRESHOLD,
-                                           IN_SEARCH_RADIUS,
-                                           IN_FWD_BLOCK_TRANSFORM,
-                                           IN_INV_BLOCK_TRANSFORM,
-                                           IN_FWD_GROUP_TRANSFORMS,
-                                           IN_INV_GROUP_TRANSFORMS,
-                                           IN_KAISER_WINDOW,
-                                           IN_PREDICT_RADIUS,
-                                           IN_FULL_SEARCH_PERIOD};
+constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 }  // namespace
 

@@ -23,6 +23,24 @@ struct StagePositions {
   int full_search_period;
 };
 
+// The positions of a gateway's enum of inputs, which names them IN_STEP,
+// IN_BLOCK_SIZE, ... like the fields above.
+template <class Input>
+constexpr StagePositions stage_positions() {
+  return {Input::IN_STEP,
+          Input::IN_BLOCK_SIZE,
+          Input::IN_MAX_GROUP_SIZE,
+          Input::IN_MATCH_THRESHOLD,
+          Input::IN_SEARCH_RADIUS,
+          Input::IN_FWD_BLOCK_TRANSFORM,
+          Input::IN_INV_BLOCK_TRANSFORM,
+          Input::IN_FWD_GROUP_TRANSFORMS,
+          Input::IN_INV_GROUP_TRANSFORMS,
+          Input::IN_KAISER_WINDOW,
+          Input::IN_PREDICT_RADIUS,
+          Input::IN_FULL_SEARCH_PERIOD};
+}
+
 // Fills the scan settings and block transforms of these names in p (p.M and
 // p.N already set) and returns whether the group-transform cells are empty.
 // The window is left to the caller, whose stages take it in different classes.
