@@ -36,21 +36,17 @@ const Shape kShapes[] = {
 class LiteralComparison : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(LiteralComparison, HardThresholdMatchesTheLiteralRulesBitForBit) {
-  for (unsigned seed : {1u, 2u}) {
-    const literal::Case c = fixtures::make_case(GetParam(), seed);
-    std::vector<float> out;
-    cv::cofil_thr_video(fixtures::params_of(c, out));
-    EXPECT_TRUE(fixtures::same_bits(out, literal::run(c, false))) << "seed " << seed;
-  }
+  for (unsigned seed : {1u, 2u})
+    EXPECT_TRUE(fixtures::matches_literal(cv::cofil_thr_video,
+                                          fixtures::make_case(GetParam(), seed), false))
+        << "seed " << seed;
 }
 
 TEST_P(LiteralComparison, WienerMatchesTheLiteralRulesBitForBit) {
-  for (unsigned seed : {3u, 4u}) {
-    const literal::Case c = fixtures::make_case(GetParam(), seed);
-    std::vector<float> out;
-    cv::cofil_wiener_video(fixtures::params_of(c, out));
-    EXPECT_TRUE(fixtures::same_bits(out, literal::run(c, true))) << "seed " << seed;
-  }
+  for (unsigned seed : {3u, 4u})
+    EXPECT_TRUE(fixtures::matches_literal(cv::cofil_wiener_video,
+                                          fixtures::make_case(GetParam(), seed), true))
+        << "seed " << seed;
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallVideos, LiteralComparison, ::testing::ValuesIn(kShapes));
@@ -80,11 +76,8 @@ TEST(GroupMatrixVariants, BothStagesMatchTheLiteralRulesWithTheCallersMatrices) 
     literal::Case c = fixtures::make_case(s, 5);
     c.fwd_group = g.fwd_ptr;
     c.inv_group = g.inv_ptr;
-    std::vector<float> thr, wie;
-    cv::cofil_thr_video_any1D(fixtures::params_of(c, thr));
-    cv::cofil_wiener_video_any1D(fixtures::params_of(c, wie));
-    EXPECT_TRUE(fixtures::same_bits(thr, literal::run(c, false)));
-    EXPECT_TRUE(fixtures::same_bits(wie, literal::run(c, true)));
+    EXPECT_TRUE(fixtures::matches_literal(cv::cofil_thr_video_any1D, c, false));
+    EXPECT_TRUE(fixtures::matches_literal(cv::cofil_wiener_video_any1D, c, true));
   }
 }
 

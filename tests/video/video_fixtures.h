@@ -1,6 +1,7 @@
 // Small synthetic videos and the matching parameter sets for the engine tests:
 // a random texture that moves by a fixed step per frame, plus noise, so that
-// the predictive search has motion to follow.
+// the predictive search has motion to follow; the shared DCT matrix stands for
+// the caller's block transform.
 #pragma once
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "literal_video.h"
+#include "random_case_support.h"
 #include "video_params.h"
 
 namespace fixtures {
@@ -44,17 +46,6 @@ inline std::vector<float> moving_texture(int M, int N, int T, int dx, int dy, fl
   return video;
 }
 
-// Orthonormal DCT-II matrix, column-major.
-inline std::vector<float> dct_matrix(int n) {
-  std::vector<float> T(static_cast<size_t>(n) * n);
-  for (int k = 0; k < n; ++k)
-    for (int j = 0; j < n; ++j) {
-      const double c = k == 0 ? std::sqrt(1.0 / n) : std::sqrt(2.0 / n);
-      T[k + j * n] = static_cast<float>(c * std::cos(M_PI * (2 * j + 1) * k / (2.0 * n)));
-    }
-  return T;
-}
-
 inline literal::Case make_case(const Shape& s, unsigned seed, bool bound_at_threshold = false) {
   literal::Case c;
   c.M = s.M, c.N = s.N, c.T = s.T, c.n = s.n, c.step = s.step, c.N2 = s.N2, c.r = s.r, c.g = s.g,
@@ -73,7 +64,7 @@ inline literal::Case make_case(const Shape& s, unsigned seed, bool bound_at_thre
   if (s.scale != 1.0f)
     for (auto* v : {&c.noisy, &c.basic})
       for (float& x : *v) x = (x - 0.5f) * s.scale + 0.5f;
-  c.Tm = dct_matrix(s.n);
+  c.Tm = cofil::test_support::dct_matrix(s.n);
   c.Pm = c.Tm;
   std::mt19937 rng(seed + 7);
   std::uniform_real_distribution<float> u(0.5f, 1.5f);
@@ -102,6 +93,16 @@ inline cofil::video::VideoParams params_of(const literal::Case& c, std::vector<f
 // Bit-for-bit equality, NaN patterns included.
 inline bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+using Routine = void (*)(const cofil::video::VideoParams&);
+
+// Whether the routine's estimate of the case has the bits of the literal
+// rendering of its stage (the Wiener stage's when `wiener`).
+inline bool matches_literal(Routine routine, const literal::Case& c, bool wiener) {
+  std::vector<float> out;
+  routine(params_of(c, out));
+  return same_bits(out, literal::run(c, wiener));
 }
 
 }  // namespace fixtures

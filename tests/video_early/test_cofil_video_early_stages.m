@@ -2,7 +2,6 @@ function test_cofil_video_early_stages()
 %TEST_COFIL_VIDEO_EARLY_STAGES  Both early video stages on a small moving
 %   video: the denoising gain, the block-size variants, the fixed paths that
 %   never read inv_block, and a refused call.
-  addpath(fullfile(fileparts(mfilename('fullpath')), '..', 'video'));  % the test videos
   sigma = 20 / 255;
   [clean, noisy] = cofil_synthetic_video(40, 48, 7, sigma, 3);
   p_noisy = cofil_psnr(clean, noisy);

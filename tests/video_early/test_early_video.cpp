@@ -28,11 +28,8 @@ const Shape kShapes[] = {
 TEST(EarlyMatching, BothStagesFollowTheEarlyRuleBitForBit) {
   for (const Shape& s : kShapes) {
     const literal::Case c = fixtures::make_case(s, 21, true);
-    std::vector<float> thr, wie;
-    cv::cofil_thr_video6ME_ONE(fixtures::params_of(c, thr));
-    cv::cofil_wiener_video6ME_ONE(fixtures::params_of(c, wie));
-    EXPECT_TRUE(fixtures::same_bits(thr, literal::run(c, false)));
-    EXPECT_TRUE(fixtures::same_bits(wie, literal::run(c, true)));
+    EXPECT_TRUE(fixtures::matches_literal(cv::cofil_thr_video6ME_ONE, c, false));
+    EXPECT_TRUE(fixtures::matches_literal(cv::cofil_wiener_video6ME_ONE, c, true));
   }
 }
 
@@ -56,12 +53,10 @@ TEST(EarlyMatching, AdmitsDistancesBetweenTheStartDistanceAndTheThreshold) {
   EXPECT_GT(between[1], 0);
 }
 
-using Routine = void (*)(const cv::VideoParams&);
-
 struct SameAs {
   const char* what;
   int n;
-  Routine fixed, general;
+  fixtures::Routine fixed, general;
   bool cells;
 };
 
