@@ -2,7 +2,8 @@
 // the group's spectra gathered from a ring and transformed along the group, the
 // inverse 3-D transform, and the aggregation of every member's filtered block.
 // Each step only moves values or applies the transforms, so its sums are the
-// transforms' own.
+// transforms' own. Offsets into the group arrays are counted in size_t: a group
+// of 64 large blocks passes the int range.
 #pragma once
 
 #include <cstddef>
@@ -46,9 +47,12 @@ inline void forward_along_group(const SpectrumRing& ring, const int* members, in
   const size_t stride = ring.stride();
   for (int m = 0; m < K; ++m) {
     const float* b = ring.base(members[m]);
-    for (int k = 0; k < A; ++k) gathered[k * K + m] = b[k * stride];
+    for (int k = 0; k < A; ++k) gathered[static_cast<size_t>(k) * K + m] = b[k * stride];
   }
-  for (int k = 0; k < A; ++k) group_tx.forward(gathered + k * K, spectra + k * K, K);
+  for (int k = 0; k < A; ++k) {
+    const size_t at = static_cast<size_t>(k) * K;
+    group_tx.forward(gathered + at, spectra + at, K);
+  }
 }
 
 // Inverse of the group's spectra (K values per coefficient, which the group
@@ -61,13 +65,16 @@ inline void inverse_3d(BlockTx& block_tx, GroupTx& group_tx, float* spectra, con
                        int K, int A, float* scratch, float* member_spectra, float* blocks) {
   for (int k = 0; k < A; ++k) {
     if (!kept || kept[k]) {
-      group_tx.inverse(spectra + k * K, scratch, K);
-      for (int m = 0; m < K; ++m) member_spectra[m * A + k] = scratch[m];
+      group_tx.inverse(spectra + static_cast<size_t>(k) * K, scratch, K);
+      for (int m = 0; m < K; ++m) member_spectra[static_cast<size_t>(m) * A + k] = scratch[m];
     } else {
-      for (int m = 0; m < K; ++m) member_spectra[m * A + k] = 0.0f;
+      for (int m = 0; m < K; ++m) member_spectra[static_cast<size_t>(m) * A + k] = 0.0f;
     }
   }
-  for (int m = 0; m < K; ++m) block_tx.inverse(member_spectra + m * A, blocks + m * A);
+  for (int m = 0; m < K; ++m) {
+    const size_t at = static_cast<size_t>(m) * A;
+    block_tx.inverse(member_spectra + at, blocks + at);
+  }
 }
 
 // Aggregates the K members' n x n blocks (member m at blocks + m·n², plus
@@ -81,8 +88,8 @@ inline void aggregate_group(const float* blocks, const float* means, const float
   for (int m = 0; m < K; ++m) {
     const int q = members[m];
     const int x = geo.block_row_of_slot(q / U, l), y = q % U;
-    aggregate_block<kAddMean>(blocks + m * A, kAddMean ? means[m] : 0.0f, weight, n, M, x, y,
-                              numerator, denominator);
+    aggregate_block<kAddMean>(blocks + static_cast<size_t>(m) * A, kAddMean ? means[m] : 0.0f,
+                              weight, n, M, x, y, numerator, denominator);
   }
 }
 
