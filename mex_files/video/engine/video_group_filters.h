@@ -33,9 +33,10 @@ inline void window_weights(float factor, const double* window, int A, float* wei
 }
 
 // What both filters do with a group's members: the forward 3-D transform of
-// the members from their frames, the inverse, and the filtered members added
-// into their frames with the group's weight factor.
-template <class BlockTx, class GroupTx>
+// the members from their frames in each of kSources videos (the Wiener
+// filter's basic and noisy ones side by side), the inverse, and the filtered
+// members added into their frames with the group's weight factor.
+template <class BlockTx, class GroupTx, int kSources>
 class VideoMemberSteps {
  public:
   VideoMemberSteps(const VideoParams& p, BlockTx block_tx, GroupTx group_tx)
@@ -47,6 +48,7 @@ class VideoMemberSteps {
         block_(A_),
         vector_(kMaxVideoGroup),
         scratch_(std::max(kMaxVideoGroup, A_)),
+        member_spectra_(kSources * group_values()),
         weight_(A_) {}
 
   int block_n() const { return BlockTx::kSize ? BlockTx::kSize : n_; }
@@ -54,27 +56,33 @@ class VideoMemberSteps {
   // Room for the spectra or blocks of the largest group.
   size_t group_values() const { return static_cast<size_t>(kMaxVideoGroup) * A_; }
 
-  // Each member's 2-D spectrum from frames[slot] (A values together) into
-  // member_spectra, then the K values of each coefficient transformed along
-  // the group into group_spectra.
-  void forward_3d(const std::vector<const float*>& frames, const Group& g, float* member_spectra,
-                  float* group_spectra) {
+  // For each video s: each member's 2-D spectrum from (*frames[s])[slot] (A
+  // values together), then the K values of each coefficient transformed
+  // along the group into group_spectra[s].
+  void forward_3d(const std::vector<const float*>* const (&frames)[kSources], const Group& g,
+                  float* const (&group_spectra)[kSources]) {
     const int K = g.K, n = block_n(), A = block_coeffs();
+    const size_t room = group_values();
     float* v = vector_.data();
-    for (int m = 0; m < K; ++m) {
-      copy_block(frames[g.slot[m]], p_.M, g.x[m], g.y[m], n, block_.data());
-      block_tx_.forward(block_.data(), member_spectra + static_cast<size_t>(m) * A);
-    }
-    for (int i = 0; i < A; ++i) {
-      for (int m = 0; m < K; ++m) v[m] = member_spectra[static_cast<size_t>(m) * A + i];
-      group_tx_.forward(v, group_spectra + static_cast<size_t>(i) * K, K);
-    }
+    for (int m = 0; m < K; ++m)
+      for (int s = 0; s < kSources; ++s) {
+        copy_block((*frames[s])[g.slot[m]], p_.M, g.x[m], g.y[m], n, block_.data());
+        block_tx_.forward(block_.data(),
+                          member_spectra_.data() + s * room + static_cast<size_t>(m) * A);
+      }
+    for (int i = 0; i < A; ++i)
+      for (int s = 0; s < kSources; ++s) {
+        const float* spectra = member_spectra_.data() + s * room;
+        for (int m = 0; m < K; ++m) v[m] = spectra[static_cast<size_t>(m) * A + i];
+        group_tx_.forward(v, group_spectra[s] + static_cast<size_t>(i) * K, K);
+      }
   }
 
-  // The shared inverse 3-D transform (kept null: every coefficient).
-  void inverse(float* spectra, const uint8_t* kept, int K, float* member_spectra, float* blocks) {
+  // The shared inverse 3-D transform of the group's spectra (kept null:
+  // every coefficient) into the members' blocks.
+  void inverse(float* spectra, const uint8_t* kept, int K, float* blocks) {
     inverse_3d(block_tx_, group_tx_, spectra, kept, K, block_coeffs(), scratch_.data(),
-               member_spectra, blocks);
+               member_spectra_.data(), blocks);
   }
 
   // Member m's block (at blocks + m·A) added into its slot's frame and plane.
@@ -91,7 +99,7 @@ class VideoMemberSteps {
   int n_, A_;
   BlockTx block_tx_;
   GroupTx group_tx_;
-  std::vector<float> block_, vector_, scratch_, weight_;
+  std::vector<float> block_, vector_, scratch_, member_spectra_, weight_;
 };
 
 template <class BlockTx, class GroupTx>
@@ -100,15 +108,13 @@ class VideoHardThreshold {
   VideoHardThreshold(const VideoParams& p, BlockTx block_tx, GroupTx group_tx)
       : p_(p),
         steps_(p, block_tx, group_tx),
-        member_spectra_(steps_.group_values()),
         group_spectrum_(steps_.group_values()),
-        group_blocks_(steps_.group_values()),
         kept_(steps_.block_coeffs()) {}
 
   int filter(const Group& g, FrameWindow& w) {
     const int K = g.K, n = steps_.block_n(), A = steps_.block_coeffs();
     float* gs = group_spectrum_.data();
-    steps_.forward_3d(w.noisy, g, member_spectra_.data(), gs);
+    steps_.forward_3d({&w.noisy}, g, {gs});
 
     const float t = p_.threshold_factor * p_.sigma;
     float retained = 1.0f;
@@ -129,15 +135,15 @@ class VideoHardThreshold {
     const int next_step =
         retained < static_cast<float>(p_.sparse_count_threshold) ? n - 1 : p_.step;
 
-    steps_.inverse(gs, kept_.data(), K, group_blocks_.data(), gs);
+    steps_.inverse(gs, kept_.data(), K, gs);
     steps_.add_members(gs, 1.0f / retained, g, w);
     return next_step;
   }
 
  private:
   const VideoParams& p_;
-  VideoMemberSteps<BlockTx, GroupTx> steps_;
-  std::vector<float> member_spectra_, group_spectrum_, group_blocks_;
+  VideoMemberSteps<BlockTx, GroupTx, 1> steps_;
+  std::vector<float> group_spectrum_;
   std::vector<uint8_t> kept_;
 };
 
@@ -148,8 +154,6 @@ class VideoWiener {
       : p_(p),
         s2_(p.sigma * p.sigma),
         steps_(p, block_tx, group_tx),
-        basic_spectra_(steps_.group_values()),
-        noisy_spectra_(steps_.group_values()),
         basic_group_(steps_.group_values()),
         noisy_group_(steps_.group_values()) {}
 
@@ -157,8 +161,7 @@ class VideoWiener {
     const int K = g.K, A = steps_.block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
-    steps_.forward_3d(w.match, g, basic_spectra_.data(), bg);
-    steps_.forward_3d(w.noisy, g, noisy_spectra_.data(), ng);
+    steps_.forward_3d({&w.match, &w.noisy}, g, {bg, ng});
 
     float energy = 0.0f;
     const size_t values = static_cast<size_t>(A) * K;
@@ -170,9 +173,8 @@ class VideoWiener {
       energy = energy + gain * gain;
     }
 
-    // Filtered spectra in the basic group's storage, filtered blocks in the
-    // noisy group's.
-    steps_.inverse(ng, nullptr, K, bg, ng);
+    // The filtered blocks in the noisy group's storage.
+    steps_.inverse(ng, nullptr, K, ng);
 
     // Every gain 0 (a basic group that is exactly zero) leaves an energy of 0
     // and blocks of zeros; they are weighted as a group of energy 1 so that
@@ -185,8 +187,8 @@ class VideoWiener {
  private:
   const VideoParams& p_;
   float s2_;
-  VideoMemberSteps<BlockTx, GroupTx> steps_;
-  std::vector<float> basic_spectra_, noisy_spectra_, basic_group_, noisy_group_;
+  VideoMemberSteps<BlockTx, GroupTx, 2> steps_;
+  std::vector<float> basic_group_, noisy_group_;
 };
 
 }  // namespace cofil::video
