@@ -75,12 +75,7 @@ class TemporalMatcher {
     for (int x = x_lo; x <= x_hi; ++x) {
       for (int y = y_lo; y <= y_hi; ++y) {
         if (x == x0 && y == y0) continue;
-        const size_t at = static_cast<size_t>(y - y_lo) * rows + (x - x_lo);
-        if (halves_[at] > bound) continue;
-        const float d = fulls_[at];
-        if (!(d < bound)) continue;
-        l.insert(c, d, x, y, nullptr, NB_ - 2);
-        bound = std::min(l.dist[l.index(c, 0)], tau_);
+        offer(c, static_cast<size_t>(y - y_lo) * rows + (x - x_lo), x, y, nullptr, NB_ - 2, bound);
       }
     }
     mark_reference(c, x0, y0);
@@ -139,19 +134,23 @@ class TemporalMatcher {
     }
   }
 
-  float first_half(const float* R, const float* Q, float d) const {
-    const int n = kN ? kN : n_;
-    for (int b = 0; b < n / 2; ++b)
-      for (int a = 0; a < n; ++a) {
-        const float e = R[a + b * M_] - Q[a + b * M_];
-        d = d + e * e;
-      }
-    return d;
+  // The candidate whose sums stand at index `at` of halves_ and fulls_ goes
+  // into slot's list unless its first half already exceeds the bound or its
+  // distance is not strictly below it; an insertion tightens the bound to the
+  // list's worst entry, never above the threshold.
+  void offer(int slot, size_t at, int x, int y, const uint32_t* code, int max_swaps, float& bound) {
+    if (halves_[at] > bound) return;
+    const float d = fulls_[at];
+    if (!(d < bound)) return;
+    BestLists& l = lists_;
+    l.insert(slot, d, x, y, code, max_swaps);
+    bound = std::min(l.dist[l.index(slot, 0)], tau_);
   }
 
-  float second_half(const float* R, const float* Q, float d) const {
+  // d plus the squared differences of block columns b_lo ... b_hi - 1.
+  float column_sums(const float* R, const float* Q, float d, int b_lo, int b_hi) const {
     const int n = kN ? kN : n_;
-    for (int b = n / 2; b < n; ++b)
+    for (int b = b_lo; b < b_hi; ++b)
       for (int a = 0; a < n; ++a) {
         const float e = R[a + b * M_] - Q[a + b * M_];
         d = d + e * e;
@@ -218,11 +217,7 @@ class TemporalMatcher {
     for (size_t k = 0; k < count; ++k) {
       const Candidate& q = candidates_[k];
       visited_[static_cast<size_t>(q.x) * U_ + q.y] = 0;
-      if (halves_[k] > bound) continue;
-      const float d = fulls_[k];
-      if (!(d < bound)) continue;
-      l.insert(f, d, q.x, q.y, &q.code, NB_ - 1);
-      bound = std::min(l.dist[l.index(f, 0)], tau_);
+      offer(f, k, q.x, q.y, &q.code, NB_ - 1, bound);
     }
   }
 
@@ -275,8 +270,9 @@ class TemporalMatcher {
 
   void scalar_distances(const float* R, const float* Q, float start, float* half_out,
                         float* full_out) const {
-    *half_out = first_half(R, Q, start);
-    *full_out = second_half(R, Q, *half_out);
+    const int n = kN ? kN : n_;
+    *half_out = column_sums(R, Q, start, 0, n / 2);
+    *full_out = column_sums(R, Q, *half_out, n / 2, n);
   }
 
   int n_;

@@ -45,8 +45,8 @@ class VideoMemberSteps {
         A_(n_ * n_),
         block_tx_(block_tx),
         group_tx_(group_tx),
-        block_(A_),
-        vector_(kMaxVideoGroup),
+        block_(kSources * A_),
+        vector_(kSources * kMaxVideoGroup),
         scratch_(std::max(kMaxVideoGroup, A_)),
         member_spectra_(kSources * group_values()),
         weight_(A_) {}
@@ -58,24 +58,28 @@ class VideoMemberSteps {
 
   // For each video s: each member's 2-D spectrum from (*frames[s])[slot] (A
   // values together), then the K values of each coefficient transformed
-  // along the group into group_spectra[s].
+  // along the group into group_spectra[s]. A member's blocks of all videos
+  // are loaded together, and a coefficient's values gathered together.
   void forward_3d(const std::vector<const float*>* const (&frames)[kSources], const Group& g,
                   float* const (&group_spectra)[kSources]) {
     const int K = g.K, n = block_n(), A = block_coeffs();
     const size_t room = group_values();
+    float* blocks = block_.data();
+    float* spectra = member_spectra_.data();
     float* v = vector_.data();
-    for (int m = 0; m < K; ++m)
-      for (int s = 0; s < kSources; ++s) {
-        copy_block((*frames[s])[g.slot[m]], p_.M, g.x[m], g.y[m], n, block_.data());
-        block_tx_.forward(block_.data(),
-                          member_spectra_.data() + s * room + static_cast<size_t>(m) * A);
-      }
-    for (int i = 0; i < A; ++i)
-      for (int s = 0; s < kSources; ++s) {
-        const float* spectra = member_spectra_.data() + s * room;
-        for (int m = 0; m < K; ++m) v[m] = spectra[static_cast<size_t>(m) * A + i];
-        group_tx_.forward(v, group_spectra[s] + static_cast<size_t>(i) * K, K);
-      }
+    for (int m = 0; m < K; ++m) {
+      for (int s = 0; s < kSources; ++s)
+        copy_block((*frames[s])[g.slot[m]], p_.M, g.x[m], g.y[m], n, blocks + s * A);
+      for (int s = 0; s < kSources; ++s)
+        block_tx_.forward(blocks + s * A, spectra + s * room + static_cast<size_t>(m) * A);
+    }
+    for (int i = 0; i < A; ++i) {
+      for (int m = 0; m < K; ++m)
+        for (int s = 0; s < kSources; ++s)
+          v[s * kMaxVideoGroup + m] = spectra[s * room + static_cast<size_t>(m) * A + i];
+      for (int s = 0; s < kSources; ++s)
+        group_tx_.forward(v + s * kMaxVideoGroup, group_spectra[s] + static_cast<size_t>(i) * K, K);
+    }
   }
 
   // The shared inverse 3-D transform of the group's spectra (kept null:
