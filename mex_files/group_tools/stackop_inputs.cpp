@@ -74,6 +74,14 @@ bool calls_out(GroupMethod m) {
   return m == GroupMethod::external || m == GroupMethod::external_spectrum;
 }
 
+// Some column begins with a block (the others are skipped).
+bool names_a_group(const GroupGeometry& geo) {
+  for (int g = 0; g < geo.G && geo.d > 0; ++g) {
+    if (geo.table[static_cast<std::ptrdiff_t>(g) * geo.d] != 0) return true;
+  }
+  return false;
+}
+
 // Every index before a column's first 0 names a block inside the image.
 std::set<int> checked_group_lengths(const GroupGeometry& geo) {
   const std::int64_t plane = geo.M * geo.N, pixels = plane * geo.P;
@@ -194,7 +202,9 @@ StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
   geo.table = static_cast<const std::int32_t*>(mxGetData(table));
   geo.n = gateway::rounded(prhs[5], "block_size");
   gateway::require_at_least(geo.n, 1, "block_size");
-  if (geo.n > geo.M || geo.n > geo.N)
+  // A table without groups reads no block, so only one with groups needs
+  // blocks that fit the image.
+  if (names_a_group(geo) && (geo.n > geo.M || geo.n > geo.N))
     reject("block_size (%d) must not exceed the image size (%lld x %lld).", geo.n,
            static_cast<long long>(geo.M), static_cast<long long>(geo.N));
 

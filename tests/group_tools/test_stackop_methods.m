@@ -110,6 +110,17 @@ function test_stackop_methods()
   assert(max(abs(out{1}(inside3) ./ out{2}(inside3) - V(inside3))) < 2e-5);
   flat = stackop_call(cofil_with(a, 3, [size(I) 1], 4, table), 1);
   assert(isequal(size(flat{1}), size(I)));
+
+  % Blocks larger than the image: the matcher's all-zero table names no
+  % group, so every method adds nothing and reports -1 per group.
+  small = I(1:3, 1:4);
+  evalc('empty = patchseek(small, int32([1 2]), n, 1, 0, 8, 1e9, 0, struct());');
+  for method = {'t', 'GetW'}
+    a = cofil_with(group_args(small, empty, n, method{1}, 0), 13, false);
+    out = stackop_call(a, 5);
+    assert(all(cellfun(@(o) all(o(:) == 0), out(1:3))) && isequal(size(out{1}), size(small)));
+    assert(isequal(out{4}, -ones(2, 1, 'single')) && isequal(out{5}, out{4}), method{1});
+  end
 end
 
 function out = stackop_call(args, count)
