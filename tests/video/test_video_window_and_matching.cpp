@@ -60,25 +60,11 @@ TEST(FrameWindow, WorkedScheduleOfThreeSlotsOverSixFrames) {
   }
 }
 
-// Frame t holds base(i + 2t, j + 3t): what lies at (i, j) in frame t lies at
-// (i + 2, j + 3) in frame t - 1.
-std::vector<float> drifting(int M, int N, int T) {
-  const int W = M + 2 * T + 2, H = N + 3 * T + 2;
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<float> u(0.0f, 1.0f);
-  std::vector<float> base(static_cast<size_t>(W) * H);
-  for (float& v : base) v = u(rng);
-  std::vector<float> video(static_cast<size_t>(M) * N * T);
-  for (int t = 0; t < T; ++t)
-    for (int j = 0; j < N; ++j)
-      for (int i = 0; i < M; ++i)
-        video[i + j * M + static_cast<size_t>(t) * M * N] = base[(i + 2 * t) + (j + 3 * t) * W];
-  return video;
-}
-
 TEST(PredictiveSearch, FollowsTheMotionFoundFrameByFrame) {
   const int M = 32, N = 44, T = 7, n = 4;
-  const std::vector<float> video = drifting(M, N, T);
+  // Without noise, what lies at (i, j) in frame t lies at (i + 2, j + 3) in
+  // frame t - 1.
+  const std::vector<float> video = fixtures::moving_texture(M, N, T, -2, -3, 0.0f, 3);
   cv::VideoParams p;
   p.M = M, p.N = N, p.T = T, p.block_size = n, p.temporal_window = T, p.best_per_frame = 2;
   p.search_radius = 3, p.predict_radius = 3, p.match_threshold = 1e6f, p.same_frame_bias = 0.0f;
