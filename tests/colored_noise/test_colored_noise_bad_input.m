@@ -60,6 +60,11 @@ function test_colored_noise_bad_input()
   cofil_expect_error(@() cofil_thr_colored_noise(single(img), ht{:}), id, 'noisy');
   cofil_expect_error(@() cofil_thr_colored_noise(img + 1i, ht{:}), id, 'noisy');
   cofil_expect_error(@() cofil_thr_colored_noise(img, ht{1:end-1}), id, 'inputs');
+  % Sparse doubles hold only their non-zero values: read in place as full
+  % arrays they would run past their data.
+  cofil_expect_error(@() cofil_thr_colored_noise(sparse(img), ht{:}), id, 'noisy');
+  cofil_expect_error(@() cofil_thr_colored_noise(img, cofil_with(ht, 15, sparse(ht{15})){:}), ...
+                     id, 'kaiser_window');
 
   wie_cases = {
     % input position, bad value, text the message names
@@ -85,6 +90,10 @@ function test_colored_noise_bad_input()
   end
   cofil_expect_error(@() cofil_wiener_colored_noise(single(img), basic, wie{:}), id, 'noisy');
   cofil_expect_error(@() cofil_wiener_colored_noise(img, basic, wie{1:end-1}), id, 'inputs');
+  cofil_expect_error(@() cofil_wiener_colored_noise(sparse(img), basic, wie{:}), id, 'noisy');
+  sparse_window = cofil_with(wie, 13, sparse(wie{13}));
+  cofil_expect_error(@() cofil_wiener_colored_noise(img, basic, sparse_window{:}), id, ...
+                     'kaiser_window');
   % Input 9 is never read: any array will do.
   assert(isequal(size(cofil_wiener_colored_noise(img, basic, cofil_with(wie, 8, {}){:})), ...
                  size(img)));
