@@ -202,6 +202,9 @@ StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
   geo.table = static_cast<const std::int32_t*>(mxGetData(table));
   geo.n = gateway::rounded(prhs[5], "block_size");
   gateway::require_at_least(geo.n, 1, "block_size");
+  // Block and cache sizes are counted from n^2 in 32-bit bytes.
+  if (static_cast<std::int64_t>(geo.n) * geo.n > INT_MAX / 4)
+    reject("block_size (%d) is too large.", geo.n);
   // A table without groups reads no block, so only one with groups needs
   // blocks that fit the image.
   if (names_a_group(geo) && (geo.n > geo.M || geo.n > geo.N))

@@ -45,6 +45,7 @@ function test_group_tools_errors()
     'stackop', with(base, 4, int32(-3)), {bad, 'match_table'}
     'stackop', with(base, 6, 0), {bad, 'block_size'}
     'stackop', with(base, 6, 11), {bad, 'block_size'}
+    'stackop', with(base, 4, zeros(4, 2, 'int32'), 6, 1e5), {bad, 'block_size'}
     'stackop', with(base, 7, double(base{7})), {bad, 'fwd_block_matrix'}
     'stackop', with(base, 7, base{7}(1:2, :)), {bad, 'fwd_block_matrix'}
     'stackop', with(base, 8, single(eye(9))), {bad, 'fwd_block_matrix'}
