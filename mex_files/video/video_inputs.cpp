@@ -84,12 +84,9 @@ VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPosit
 
   const mxArray* fwd_cells = prhs[at.fwd_group_transforms];
   const mxArray* inv_cells = prhs[at.inv_group_transforms];
-  cells_empty_ = gw::cells_empty(fwd_cells);
   // Groups never exceed 32 blocks, so larger cell elements are never used.
   const int largest_group = std::min(p.max_group_size, kMaxVideoGroup);
-  if (!cells_empty_)
-    gw::require_group_cells(fwd_cells, inv_cells, largest_group, "fwd_group_transforms",
-                            "inv_group_transforms");
+  cells_empty_ = gw::checked_group_cells(fwd_cells, inv_cells, largest_group);
 
   p.noisy = static_cast<const float*>(mxGetData(prhs[at.noisy]));
   if (at.basic_estimate >= 0)
@@ -105,14 +102,9 @@ VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPosit
     p.kaiser_window = window_copy_.data();
   }
   if (!cells_empty_) {
-    fwd_tables_.assign(kMaxVideoGroup, nullptr);
-    inv_tables_.assign(kMaxVideoGroup, nullptr);
-    for (int k = 1; k <= largest_group; k *= 2)
-      fwd_tables_[k - 1] = static_cast<const float*>(mxGetData(mxGetCell(fwd_cells, k - 1)));
-    for (int k = 1; k <= largest_group; k *= 2)
-      inv_tables_[k - 1] = static_cast<const float*>(mxGetData(mxGetCell(inv_cells, k - 1)));
-    p.fwd_group_tables = fwd_tables_.data();
-    p.inv_group_tables = inv_tables_.data();
+    group_tables_ = gw::group_tables(fwd_cells, inv_cells, false, largest_group);
+    p.fwd_group_tables = group_tables_.fwd.data();
+    p.inv_group_tables = group_tables_.inv.data();
   }
 }
 

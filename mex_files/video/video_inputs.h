@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "gateway.h"
 #include "video_params.h"
 
 namespace cofil::video {
@@ -45,7 +46,7 @@ class VideoInputs {
   VideoPositions at_;
   bool cells_empty_ = true;
   std::vector<double> window_copy_;
-  std::vector<const float*> fwd_tables_, inv_tables_;
+  cofil::gateway::GroupTables group_tables_;
 };
 
 }  // namespace cofil::video
