@@ -251,5 +251,38 @@ TEST(ColoredMatchesLiteral, WienerStageEveryRoutine) {
   }
 }
 
+// A predict_radius or step near the int range gives what any radius or step
+// reaching past the image gives: the window bounds and the candidate room must
+// not wrap.
+TEST(ColoredMatchesLiteral, WindowsNearTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Row {
+    bool huge_radius;  // else a huge step
+    int huge;
+  };
+  const Row rows[] = {{true, 2000000000}, {true, kMax}, {false, kMax}};
+  Random rnd(77);
+  for (int trial = 0; trial < 30; ++trial) {
+    const Row& row = rows[trial % 3];
+    Fixture f;
+    make_fixture(rnd, f, rnd.between(1, 5), literal_colored::MATRIX, false, trial % 2 == 1);
+    auto& c = f.c;
+    c.period = rnd.pick({2, 3});
+    const int wide = c.M + c.N + c.R + c.n;
+    (row.huge_radius ? c.g : c.step) = wide;
+    const bool wiener = trial % 2 == 1;
+    const std::vector<float> expected =
+        wiener ? literal_colored::wiener_stage(c) : literal_colored::threshold_stage(c);
+    (row.huge_radius ? c.g : c.step) = row.huge;
+    std::vector<float> got(expected.size(), -7.0f);
+    if (wiener)
+      cofil_wiener_colored_noise(wiener_params(f, got.data()));
+    else
+      cofil_thr_colored_noise(thr_params(f, 0.0f, 1.0f, got.data()));
+    const size_t at = first_difference(expected, got);
+    ASSERT_EQ(at, got.size()) << "trial " << trial << " pixel " << at;
+  }
+}
+
 }  // namespace
 }  // namespace cofil

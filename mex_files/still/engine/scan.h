@@ -193,10 +193,13 @@ void reference_scan(const ScanParams& p, Stage& stage) {
 
   BestList best(N2);
   std::vector<uint8_t> visited(p.full_search_period > 1 ? static_cast<size_t>(R) * U : 0, 0);
-  // Each ring position enters the candidate list at most once per search.
+  // Each ring position enters the candidate list at most once per search (the
+  // product is bounded by the positions before it is formed: it can pass 64 bits).
   const long long window = 2LL * std::max(g, 0) + 1;
-  const long long cand_cap = std::min<long long>(static_cast<long long>(N2) * window * window,
-                                                 static_cast<long long>(R) * U);
+  const long long positions = static_cast<long long>(R) * U;
+  const long long cand_cap = window <= positions / window && N2 <= positions / (window * window)
+                                 ? static_cast<long long>(N2) * window * window
+                                 : positions;
   std::vector<int> candidates(p.full_search_period > 1 ? cand_cap : 0);
   int members[64];
   LaneBuffers lanes(G);
@@ -256,8 +259,13 @@ void reference_scan(const ScanParams& p, Stage& stage) {
         const int shift = kShiftByColumnStep ? col_step : p.step;
         for (int m = 0; m < prev_group; ++m) {
           const int q = best.member(m), s = q / U, c = q % U;
-          const int y0 = std::max(c + shift - g, 0), y1 = std::min(c + shift + g, U - 1);
-          int a = std::max(s - g, 0), b = std::min(s + g + 1, R);
+          // Bounds in 64 bits, clipped to the ring: a radius or step near the
+          // int range must not wrap them.
+          const long long centre = static_cast<long long>(c) + shift;
+          const int y0 = static_cast<int>(std::clamp<long long>(centre - g, 0, U));
+          const int y1 = static_cast<int>(std::clamp<long long>(centre + g, -1, U - 1));
+          int a = static_cast<int>(std::clamp<long long>(static_cast<long long>(s) - g, 0, R));
+          int b = static_cast<int>(std::clamp<long long>(static_cast<long long>(s) + g + 1, 0, R));
           // The window stops at the ring's seams: rows not computed yet, or
           // already replaced by newer rows.
           if (0 < fill_slot - s && fill_slot - s <= g) b = fill_slot;
