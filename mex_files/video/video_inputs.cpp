@@ -115,10 +115,8 @@ void VideoInputs::require_inv_block_transform() {
 }
 
 mxArray* VideoInputs::create_estimate() {
-  const mwSize dims[3] = {static_cast<mwSize>(params.M), static_cast<mwSize>(params.N),
-                          static_cast<mwSize>(params.T)};
-  mxArray* out = mxCreateNumericArray(3, dims, mxSINGLE_CLASS, mxREAL);
-  params.estimate = static_cast<float*>(mxGetData(out));
+  mxArray* out = gw::create_single(params.M, params.N, params.T);
+  params.estimate = gw::single_data(out);
   return out;
 }
 
