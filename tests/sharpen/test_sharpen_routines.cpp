@@ -2,8 +2,9 @@
 // routines give the general routines' bits at block size 8, the fixed
 // biorthogonal passes agree with the caller's-matrix path fed the same
 // transform, a negative prefilter forms the full-spectrum groups, and a 1 x 1
-// group matrix of 1 is the Haar path for single-block groups, and predictive
-// windows near the bottom stay within the ring's band.
+// group matrix of 1 is the Haar path for single-block groups, longer best
+// lists form the same groups, and predictive windows near the bottom stay
+// within the ring's band.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -234,6 +235,24 @@ TEST(SharpenRoutines, UnitGroupMatrixIsTheHaarPathForSingleBlocks) {
     c.cells[0] = {1.0f};
     c.tables[0] = c.cells[0].data();
     EXPECT_TRUE(same_bits(c.run(cofil_thr_sharpen_var_any1D), haar)) << "n " << n;
+  }
+}
+
+// Groups never exceed 64 blocks, so a longer best list forms the same groups;
+// a max_group_size near the int range must not take a list of that length.
+TEST(SharpenRoutines, LongerBestListsFormTheGroupsOf64) {
+  void (*routines[])(const SharpenParams&) = {cofil_thr_sharpen_var, cofil_thr_sharpen_var_any1D,
+                                              cofil_thr_sharpen_var_thr2D};
+  for (auto routine : routines) {
+    Call c;
+    c.p.match_threshold = 1e9f;  // every candidate is accepted: groups of 64
+    c.p.prefilter_factor = routine == cofil_thr_sharpen_var_thr2D ? 1.5f : 0.0f;
+    c.p.max_group_size = 64;
+    const std::vector<float> of64 = c.run(routine);
+    for (int n2 : {65, 100, std::numeric_limits<int>::max()}) {
+      c.p.max_group_size = n2;
+      EXPECT_TRUE(same_bits(c.run(routine), of64)) << "max_group_size " << n2;
+    }
   }
 }
 

@@ -191,7 +191,10 @@ void reference_scan(const ScanParams& p, Stage& stage) {
   const int N2 = p.max_group_size, g = p.predict_radius;
   if (A <= 0 || U <= 0) return;
 
-  BestList best(N2);
+  // Groups hold at most 64 blocks, and the 63 best candidates of a longer
+  // list are those a list of 63 keeps (same ties), so a larger max_group_size
+  // changes nothing but the memory.
+  BestList best(std::min(N2, 64));
   std::vector<uint8_t> visited(p.full_search_period > 1 ? static_cast<size_t>(R) * U : 0, 0);
   // Each ring position enters the candidate list at most once per search (the
   // product is bounded by the positions before it is formed: it can pass 64 bits).
