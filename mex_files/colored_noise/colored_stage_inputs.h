@@ -7,23 +7,15 @@
 
 namespace cofil {
 
-// A sparse double holds only its non-zero values: read in place as a full
-// array it would run past its data.
-inline void require_full_doubles(const mxArray* a, const char* name) {
-  if (mxIsSparse(a)) gateway::reject("%s must be a full (not sparse) double array.", name);
-}
-
 // read_common_inputs, then coeff_sigma and the double window; also points
 // p.noisy at the image (a real double array).
 template <class P>
 bool read_colored_inputs(const mxArray* const prhs[], const StagePositions& at, int coeff_sigma_at,
                          const mxArray* noisy, P& p) {
-  require_full_doubles(noisy, "noisy");
   const bool cells_empty = read_common_inputs(prhs, at, p);
   const size_t coeffs = static_cast<size_t>(p.block_size) * p.block_size;
   gateway::require_single(prhs[coeff_sigma_at], coeffs, "coeff_sigma");
   gateway::require_doubles(prhs[at.kaiser_window], coeffs, "kaiser_window");
-  require_full_doubles(prhs[at.kaiser_window], "kaiser_window");
 
   p.noisy = mxGetPr(noisy);
   p.coeff_sigma = static_cast<const float*>(mxGetData(prhs[coeff_sigma_at]));

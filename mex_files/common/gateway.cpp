@@ -85,17 +85,24 @@ void require_three_planes(const mxArray* a, const char* name) {
     reject("%s must have three planes (M x N x 3).", name);
 }
 
+void require_full(const mxArray* a, const char* name) {
+  if (mxIsSparse(a)) reject("%s must be a full (not sparse) double array.", name);
+}
+
 void require_doubles(const mxArray* a, size_t count, const char* name) {
+  require_full(a, name);
   if (!mxIsDouble(a) || mxIsComplex(a) || mxGetNumberOfElements(a) < count)
     reject("%s must be a real double array of at least %zu elements.", name, count);
 }
 
 void require_real_float(const mxArray* a, const char* name) {
+  require_full(a, name);
   if ((!mxIsSingle(a) && !mxIsDouble(a)) || mxIsComplex(a))
     reject("%s must be a real single or double array.", name);
 }
 
 void require_real_double(const mxArray* a, const char* name) {
+  require_full(a, name);
   if (!mxIsDouble(a) || mxIsComplex(a)) reject("%s must be a real double array.", name);
 }
 
@@ -105,6 +112,7 @@ void require_single(const mxArray* a, size_t count, const char* name) {
 }
 
 void require_float_array(const mxArray* a, size_t count, const char* name) {
+  require_full(a, name);
   if ((!mxIsSingle(a) && !mxIsDouble(a)) || mxIsComplex(a) || mxGetNumberOfElements(a) != count)
     reject("%s must be a real single or double array of %zu elements.", name, count);
 }

@@ -52,6 +52,10 @@ void check_sparse_list_block_size(int block_size);
 // An M x N x 3 (or more planes) array, as the colour stages need.
 void require_three_planes(const mxArray* a, const char* name);
 
+// A sparse array holds only its non-zero values: read in place as a full
+// array it would run past its data. The checks below all refuse one.
+void require_full(const mxArray* a, const char* name);
+
 // A real double array of at least `count` elements.
 void require_doubles(const mxArray* a, size_t count, const char* name);
 

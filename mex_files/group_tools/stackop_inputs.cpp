@@ -37,7 +37,8 @@ const float* optional_single(const mxArray* a) {
 std::vector<mwSize> image_dims(const mxArray* a) {
   const size_t count = mxGetNumberOfElements(a);
   if (count != 2 && count != 3) mexErrMsgTxt("Input array should be 2D or 3D");
-  if (!mxIsDouble(a) || mxIsComplex(a)) reject("image_size must be a real double vector.");
+  if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a))
+    reject("image_size must be a real, full double vector.");
   std::vector<mwSize> dims;
   double pixels = 1.0;
   for (size_t i = 0; i < count; ++i) {

@@ -78,6 +78,7 @@ VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPosit
   gw::require_single(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
   if (at.coeff_weights >= 0) gw::require_single(prhs[at.coeff_weights], coeffs, "coeff_weights");
   const mxArray* window = prhs[at.kaiser_window];
+  gw::require_full(window, "kaiser_window");
   if ((!mxIsDouble(window) && !mxIsSingle(window)) || mxIsComplex(window) ||
       mxGetNumberOfElements(window) < coeffs)
     gw::reject("kaiser_window must be a real double array of at least %zu elements.", coeffs);

@@ -39,6 +39,7 @@ function test_group_tools_errors()
     'stackop', with(base, 3, [12 10 1 1]), 'Input array should be 2D or 3D'
     'stackop', with(base, 3, int32([12 10])), {bad, 'image_size'}
     'stackop', with(base, 3, [12 0]), {bad, 'image_size'}
+    'stackop', with(base, 3, sparse([12 10])), {bad, 'image_size'}
     'stackop', with(base, 4, double(table)), {bad, 'match_table'}
     'stackop', with(base, 4, int32(121)), {bad, 'match_table'}
     'stackop', with(base, 4, short), {bad, 'match_table'}

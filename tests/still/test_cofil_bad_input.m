@@ -27,6 +27,7 @@ function test_cofil_bad_input()
     14, ones(8),           'coeff_weights'
     15, ones(7, 'single'), 'kaiser_window'
     15, int8(ones(8)),     'kaiser_window'
+    15, sparse(ones(8)),   'kaiser_window'
     1,  {1},               'fwd_group_transforms'
     1,  5,                 'fwd_group_transforms'
   };
@@ -56,6 +57,8 @@ function test_cofil_bad_input()
   cofil_expect_error(@() cofil_thr(uint8(img), ht{:}), id, 'noisy');
   cofil_expect_error(@() cofil_thr(img, ht{1:end-1}), id, 'inputs');
   cofil_expect_error(@() cofil_thr(img + 1i, ht{:}), id, 'noisy');
+  % A sparse image holds only its non-zero values.
+  cofil_expect_error(@() cofil_thr(sparse(double(img)), ht{:}), id, 'noisy');
 
   wie_cases = {
     2,  0,               'step'
