@@ -161,6 +161,37 @@ TEST(SharpenMatchesLiteral, EveryRoutineToTheBit) {
   }
 }
 
+// Groups of 64 blocks (the longest Haar transform and the level factors of
+// its upper half), in every routine: a radius of 4 offers 80 candidates and
+// the threshold accepts them all.
+TEST(SharpenMatchesLiteral, GroupsOf64) {
+  const SharpenVariant variants[] = {
+      SharpenVariant::kGeneral,    SharpenVariant::kSize7,          SharpenVariant::kSize8,
+      SharpenVariant::kBior15,     SharpenVariant::kBior15TwoLevel, SharpenVariant::kAny1D,
+      SharpenVariant::kAny1D8,     SharpenVariant::kThr2D,          SharpenVariant::kThr2D8,
+      SharpenVariant::kAny1DThr2D, SharpenVariant::kAny1DThr2D8};
+  for (SharpenVariant v : variants) {
+    Random rnd(11);
+    Case c = random_case(rnd, v);
+    SharpenParams& p = c.p;
+    p.M = p.block_size + 12;
+    p.N = p.block_size + 13;
+    p.search_radius = 4;
+    p.step = 3;
+    p.max_group_size = 64;
+    p.full_search_period = 2;
+    p.predict_radius = 2;
+    p.match_threshold = 1e9f;
+    p.sharpen_exponent = 0.7f;
+    c.image = make_image(rnd, p.M, p.N, 1);
+    c.estimate.assign(p.M * p.N, -1.0f);
+    point_at_arrays(c, literal_sharpen::shape_of(v).cells);
+    run_sharpen_variant(v, p);
+    EXPECT_EQ(first_difference(c.estimate, literal_sharpen::run(p, v)), c.estimate.size())
+        << "variant " << static_cast<int>(v) << " n " << p.block_size;
+  }
+}
+
 // Values exactly at the thresholds and groups of zero DC level: 2 x 2 blocks
 // with the identity transform on a checkerboard of 0 and 0.5 deviate by exactly
 // ±0.25 = τ = τp from their means (the left half is black), and on one of
