@@ -12,7 +12,8 @@
 %   An exponent below 1 raises the small coefficients, so it sharpens; 1 leaves
 %   them unchanged. Groups whose DC level is not positive are not sharpened.
 %
-%   NOISY              M x N double image, values in [0, 1] (single is refused).
+%   NOISY              M x N full double image, values in [0, 1] (single or
+%                      sparse is refused).
 %   FWD_GROUP          {} for the Haar transform along each group (with the
 %                      per-level threshold factors COEFF_WEIGHTS(4) and (8)),
 %                      or a cell whose element K holds the K x K single matrix
@@ -26,7 +27,7 @@
 %   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights (at
 %                      least 8 elements when FWD_GROUP is {} and
 %                      MAX_GROUP_SIZE >= 4).
-%   WINDOW             double BLOCK_SIZE x BLOCK_SIZE aggregation window.
+%   WINDOW             full double BLOCK_SIZE x BLOCK_SIZE aggregation window.
 %   SHARPEN_EXPONENT   the alpha-rooting exponent.
 %   SKIP_GROUPED       optional; non-zero (NaN too) skips reference blocks that
 %                      already belong to a group, away from the top and left

@@ -33,12 +33,6 @@ enum {
   IN_SKIP_GROUPED = IN_COUNT
 };
 
-// A sparse double holds only its non-zero values: read in place as a full
-// array it would run past its data.
-void require_full(const mxArray* a, const char* name) {
-  if (mxIsSparse(a)) gw::reject("%s must be a full (not sparse) double array.", name);
-}
-
 }  // namespace
 
 void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -46,7 +40,6 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   gw::require_inputs(nrhs, IN_COUNT, "cofil_thr_sharpen_var");
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_double(noisy, "noisy");
-  require_full(noisy, "noisy");
   const gw::ImageSize size = gw::image_size(noisy, "noisy");
 
   sh::SharpenParams p{};
@@ -89,7 +82,6 @@ void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const size_t weights = cells_empty && p.max_group_size >= 4 && coeffs < 8 ? 8 : coeffs;
   gw::require_single(prhs[IN_COEFF_WEIGHTS], weights, "coeff_weights");
   gw::require_doubles(prhs[IN_KAISER_WINDOW], coeffs, "kaiser_window");
-  require_full(prhs[IN_KAISER_WINDOW], "kaiser_window");
   if (p.prefilter_factor != 0.0f) gw::check_sparse_list_block_size(n);
   if (!cells_empty)
     gw::require_group_cells(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS],
