@@ -36,7 +36,7 @@ class TemporalMatcher {
         tau_(p.match_threshold),
         beta_(p.same_frame_bias),
         r_(clamp_radius(p.search_radius)),
-        g_(clamp_radius(p.predict_radius)),
+        g_(std::max(-1, p.predict_radius)),
         first_bound_(rules.bound_starts_at_threshold ? tau_ : std::min(kDistanceInit, tau_)),
         lists_(NF_, NB_) {
     const size_t positions = A_ > 0 && U_ > 0 ? static_cast<size_t>(A_) * U_ : 0;
@@ -158,9 +158,12 @@ class TemporalMatcher {
     return d;
   }
 
-  // Windows are clipped to the frame, so a radius beyond the frame's extent
+  // Windows are clipped to the frame, so around a centre inside the frame (the
+  // full search and the adjacent frames) a radius beyond the frame's extent
   // gathers what that extent gathers, and every negative radius gathers
-  // nothing; clamping keeps the window bounds within int.
+  // nothing; clamping keeps the window bounds within int. A predicted centre
+  // may lie far outside the frame, so the predictive radius is not cut: its
+  // window is bounded in 64 bits.
   int clamp_radius(int r) const { return std::max(-1, std::min(r, std::max(A_, U_) + 1)); }
 
   const float* block(const float* frame, int x, int y) const {
