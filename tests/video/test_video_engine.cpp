@@ -31,6 +31,8 @@ const Shape kShapes[] = {
     {28, 30, 5, 4, 3, 16, 5, 4, 5, 2, 0.05f, 0.02f, 0.1f, 2.7f, 0, 0, 1.0f, 4},
     {30, 28, 7, 3, 2, 16, 6, 5, 5, 3, 0.1f, 0.01f, 0.05f, 2.7f, 0, 0, 1.0f, 3},
     {14, 16, 3, 1, 1, 8, 4, 4, 3, 2, 0.01f, 0.0f, 0.1f, 1.0f, 0},  // one-pixel blocks
+    // Predictive windows wider than the frame around centres outside it.
+    {16, 17, 5, 4, 2, 16, 2, 30, 5, 2, 0.4f, 0.0f, 0.1f, 2.7f, 0},
 };
 
 class LiteralComparison : public ::testing::TestWithParam<Shape> {};
@@ -95,6 +97,16 @@ TEST(FixedSizeVariants, GiveTheGeneralRoutinesResultsForTheirBlockSize) {
   cv::cofil_wiener_video(fixtures::params_of(c7, general));
   cv::cofil_wiener_video_7(fixtures::params_of(c7, fixed));
   EXPECT_TRUE(fixtures::same_bits(general, fixed));
+}
+
+TEST(HardThreshold, KeepsCoefficientsExactlyOnTheThreshold) {
+  const float t = fixtures::FlatThresholdVideo::kThreshold, inside = std::nextafter(t, 0.0f);
+  fixtures::expect_threshold_edges({
+      {"+t, Haar", cv::cofil_thr_video, 0.0f, t, true},
+      {"just below +t, Haar", cv::cofil_thr_video, 0.0f, inside, false},
+      {"-t, group matrices -1", cv::cofil_thr_video_any1D, -1.0f, t, true},
+      {"just above -t, group matrices -1", cv::cofil_thr_video_any1D, -1.0f, inside, false},
+  });
 }
 
 TEST(EmptyVideo, ZeroFramesGiveAnEmptyEstimate) {

@@ -4,8 +4,11 @@
 // the caller's block transform.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -90,6 +93,32 @@ inline cofil::video::VideoParams params_of(const literal::Case& c, std::vector<f
   return p;
 }
 
+// A one-frame video of the single grey value v, filtered with identity block
+// matrices and groups of the reference alone (match_threshold 0), so that
+// every 3-D coefficient is a pixel, times `sign` where the 1 x 1 group
+// matrices [sign] replace the Haar copy (sign 0: Haar). The threshold is
+// threshold_factor · sigma · coeff_weights = 1 · 0.25 · 1.
+struct FlatThresholdVideo {
+  FlatThresholdVideo(float v, float sign) : group{sign} {
+    c.M = 6, c.N = 6, c.T = 1, c.n = 3, c.step = 1, c.N2 = 1, c.r = 1, c.g = 0, c.NF = 1, c.NB = 1;
+    c.tau = 0.0f, c.beta = 0.0f, c.sigma = 0.25f, c.threshold_factor = 1.0f, c.sparse = 0;
+    c.noisy.assign(36, v);
+    c.basic = c.noisy;
+    c.Tm.assign(9, 0.0f);
+    for (int i = 0; i < 3; ++i) c.Tm[i * 4] = 1.0f;
+    c.Pm = c.Tm;
+    c.weights.assign(9, 1.0f);
+    c.window.assign(9, 1.0);
+    if (sign != 0.0f) c.fwd_group = c.inv_group = tables;
+  }
+  FlatThresholdVideo(const FlatThresholdVideo&) = delete;
+  FlatThresholdVideo& operator=(const FlatThresholdVideo&) = delete;
+  static constexpr float kThreshold = 0.25f;
+  literal::Case c;
+  float group[1];
+  const float* tables[1] = {group};
+};
+
 // Bit-for-bit equality, NaN patterns included.
 inline bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
@@ -103,6 +132,31 @@ inline bool matches_literal(Routine routine, const literal::Case& c, bool wiener
   std::vector<float> out;
   routine(params_of(c, out));
   return same_bits(out, literal::run(c, wiener));
+}
+
+// Coefficients exactly on ±threshold are kept, those just inside are zeroed:
+// the flat video keeps every pixel, or loses its corner pixel, which only the
+// last block covers and not as its first coefficient.
+struct ThresholdEdge {
+  const char* what;
+  Routine routine;
+  float sign;  // of the 1 x 1 group matrices; 0: Haar along the group
+  float value;
+  bool kept;
+};
+
+inline void expect_threshold_edges(std::initializer_list<ThresholdEdge> cases) {
+  for (const ThresholdEdge& e : cases) {
+    SCOPED_TRACE(e.what);
+    const FlatThresholdVideo f(e.value, e.sign);
+    std::vector<float> out;
+    e.routine(params_of(f.c, out));
+    if (e.kept) {
+      for (float v : out) ASSERT_EQ(v, e.value);
+    } else {
+      EXPECT_EQ(out.back(), 0.0f);
+    }
+  }
 }
 
 }  // namespace fixtures

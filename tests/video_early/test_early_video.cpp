@@ -53,6 +53,16 @@ TEST(EarlyMatching, AdmitsDistancesBetweenTheStartDistanceAndTheThreshold) {
   EXPECT_GT(between[1], 0);
 }
 
+TEST(EarlyHardThreshold, KeepsCoefficientsExactlyOnTheThreshold) {
+  const float t = fixtures::FlatThresholdVideo::kThreshold, inside = std::nextafter(t, 0.0f);
+  fixtures::expect_threshold_edges({
+      {"+t, Haar", cv::cofil_thr_video6ME_ONE, 0.0f, t, true},
+      {"just below +t, Haar", cv::cofil_thr_video6ME_ONE, 0.0f, inside, false},
+      {"-t, group matrices -1", cv::cofil_thr_video6ME_ONE_any1D, -1.0f, t, true},
+      {"just above -t, group matrices -1", cv::cofil_thr_video6ME_ONE_any1D, -1.0f, inside, false},
+  });
+}
+
 struct SameAs {
   const char* what;
   int n;
