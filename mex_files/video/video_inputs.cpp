@@ -95,18 +95,21 @@ VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPosit
   p.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[at.fwd_block_transform]));
   if (at.coeff_weights >= 0)
     p.coeff_weights = static_cast<const float*>(mxGetData(prhs[at.coeff_weights]));
-  if (mxIsDouble(window)) {
-    p.kaiser_window = mxGetPr(window);
-  } else {
-    const float* w = static_cast<const float*>(mxGetData(window));
-    window_copy_.assign(w, w + coeffs);
-    p.kaiser_window = window_copy_.data();
-  }
-  if (!cells_empty_) {
-    group_tables_ = gw::group_tables(fwd_cells, inv_cells, false, largest_group);
-    p.fwd_group_tables = group_tables_.fwd.data();
-    p.inv_group_tables = group_tables_.inv.data();
-  }
+  // The copies allocate: guarded, so a failure becomes a host error.
+  gw::guarded([&] {
+    if (mxIsDouble(window)) {
+      p.kaiser_window = mxGetPr(window);
+    } else {
+      const float* w = static_cast<const float*>(mxGetData(window));
+      window_copy_.assign(w, w + coeffs);
+      p.kaiser_window = window_copy_.data();
+    }
+    if (!cells_empty_) {
+      group_tables_ = gw::group_tables(fwd_cells, inv_cells, false, largest_group);
+      p.fwd_group_tables = group_tables_.fwd.data();
+      p.inv_group_tables = group_tables_.inv.data();
+    }
+  });
 }
 
 void VideoInputs::require_inv_block_transform() {
