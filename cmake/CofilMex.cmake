@@ -23,9 +23,12 @@ target_link_directories(cofil_octave_host INTERFACE ${COFIL_OCT_LIBDIR})
 target_link_libraries(cofil_octave_host INTERFACE octinterp octave)
 target_compile_definitions(cofil_octave_host INTERFACE COFIL_HOST_OCTAVE)
 
-# cofil_add_mex(<name> SOURCES <files...> [LIBS <targets...>] [OUTPUT_NAME <file name>])
+# cofil_add_mex(<name> SOURCES <files...> [LIBS <targets...>] [DEFINES <macros...>]
+#               [OUTPUT_NAME <file name>] [HELP <file.m>])
+# HELP copies the module's help text beside it, so `help <name>` works from the
+# build's mex folder.
 function(cofil_add_mex name)
-  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;LIBS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;HELP" "SOURCES;LIBS;DEFINES" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})
   if(NOT ARG_OUTPUT_NAME)
     set(ARG_OUTPUT_NAME ${name})
@@ -36,6 +39,10 @@ function(cofil_add_mex name)
   target_link_libraries(${name} PRIVATE cofil_octave_host ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
+  if(ARG_HELP)
+    get_filename_component(help_name ${ARG_HELP} NAME)
+    configure_file(${ARG_HELP} ${COFIL_MEX_DIR}/${help_name} COPYONLY)
+  endif()
 endfunction()
 
 # cofil_add_octave_test(<name> <script.m>): runs the script in octave-cli with
