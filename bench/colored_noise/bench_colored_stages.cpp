@@ -21,12 +21,12 @@ struct Inputs {
 
   Inputs()
       : noisy(cb::noisy_image()),
-        window(cb::kaiser_window()),
+        window(cofil_bench::kaiser_window()),
         basic(noisy.size()),
         estimate(noisy.size()),
-        bior(cb::bior15_2level()),
-        bior_inv(cb::inverse_transposed(bior)),
-        dct(cb::dct()),
+        bior(cofil_bench::bior15(2)),
+        bior_inv(cofil_bench::inverse_transposed(bior)),
+        dct(cofil_bench::dct()),
         thr_sigma(cb::coeff_sigma(bior)),
         wiener_sigma(cb::coeff_sigma(dct)) {
     // The Wiener stage matches on and shrinks towards a real basic estimate.
