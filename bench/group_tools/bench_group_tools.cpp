@@ -6,11 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "bench_inputs.h"
 #include "block_matcher.h"
 #include "group_processor.h"
 #include "kernel_set.h"
@@ -19,7 +18,8 @@ namespace {
 
 namespace gt = cofil::group_tools;
 
-constexpr int kSize = 512, kN = 8, kGroup = 16;
+using cofil_bench::kN;
+constexpr int kSize = 512, kGroup = 16;
 constexpr float kSigma = 25.0f / 255.0f;
 
 // 0-based top-left coordinates every 3 pixels, and the last one that fits.
@@ -36,36 +36,14 @@ struct Inputs {
   std::vector<std::vector<float>> thresholds;
   gt::MatchSettings match{kN, 19, 0, kGroup, 3000.0 * kN* kN / (255.0 * 255.0), 0};
 
-  Inputs()
-      : noisy(kSize * kSize),
-        dct(kN * kN),
-        dct_t(kN * kN),
-        window(kN * kN),
-        estimate(kSize * kSize),
-        weight(kSize * kSize) {
+  Inputs() : dct_t(kN * kN), estimate(kSize * kSize), weight(kSize * kSize) {
     // The slot the modules select, so the kernels take the same paths.
     cofil::kernels::select_processor_slot();
-    std::mt19937 rng(1);
-    std::normal_distribution<float> noise(0.0f, kSigma);
-    for (int j = 0; j < kSize; ++j)
-      for (int i = 0; i < kSize; ++i) {
-        const float smooth = 0.5f + 0.3f * std::sin(i * 0.02f) * std::cos(j * 0.015f);
-        const float texture = ((i / 32 + j / 32) % 3 == 0) ? 0.1f * std::sin(i * 0.9f + j) : 0.0f;
-        noisy[i + j * kSize] = smooth + texture + noise(rng);
-      }
+    noisy = cofil_bench::noisy_pattern(kSize, kSigma);
+    dct = cofil_bench::dct();
     for (int k = 0; k < kN; ++k)
-      for (int x = 0; x < kN; ++x) {
-        const float c = static_cast<float>((k == 0 ? std::sqrt(0.125) : 0.5) *
-                                           std::cos((2 * x + 1) * k * M_PI / 16));
-        dct[k + x * kN] = c;
-        dct_t[x + k * kN] = c;
-      }
-    std::vector<double> w1(kN);
-    for (int n = 0; n < kN; ++n)
-      w1[n] = std::cyl_bessel_i(0.0, 2.0 * std::sqrt(1 - std::pow(2.0 * n / (kN - 1) - 1, 2))) /
-              std::cyl_bessel_i(0.0, 2.0);
-    for (int a = 0; a < kN; ++a)
-      for (int b = 0; b < kN; ++b) window[a + b * kN] = static_cast<float>(w1[a] * w1[b]);
+      for (int x = 0; x < kN; ++x) dct_t[x + k * kN] = dct[k + x * kN];
+    for (double w : cofil_bench::kaiser_window()) window.push_back(static_cast<float>(w));
     // 1-based linear indices, columns of references in turn.
     for (int col : lattice())
       for (int row : lattice()) refs.push_back(row + col * kSize + 1);

@@ -6,8 +6,6 @@
 // input.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <random>
 #include <vector>
 
 #include "bench_inputs.h"
@@ -22,15 +20,8 @@ constexpr float kSigma = 25.0f / 255.0f;
 struct Inputs {
   std::vector<float> noisy, basic, estimate, bior, bior_inv, dct, window, ones;
 
-  Inputs() : noisy(kSize * kSize), basic(kSize * kSize), estimate(kSize * kSize), ones(64, 1.0f) {
-    std::mt19937 rng(1);
-    std::normal_distribution<float> noise(0.0f, kSigma);
-    for (int j = 0; j < kSize; ++j)
-      for (int i = 0; i < kSize; ++i) {
-        const float smooth = 0.5f + 0.3f * std::sin(i * 0.02f) * std::cos(j * 0.015f);
-        const float texture = ((i / 32 + j / 32) % 3 == 0) ? 0.1f * std::sin(i * 0.9f + j) : 0.0f;
-        noisy[i + j * kSize] = smooth + texture + noise(rng);
-      }
+  Inputs() : basic(kSize * kSize), estimate(kSize * kSize), ones(64, 1.0f) {
+    noisy = cofil_bench::noisy_pattern(kSize, kSigma);
     bior = cofil_bench::bior15(3);
     bior_inv = cofil_bench::inverse_transposed(bior);
     dct = cofil_bench::dct();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,21 @@ inline double test_pattern(int i, int j) {
   const double smooth = 0.5 + 0.3 * std::sin(i * 0.02) * std::cos(j * 0.015);
   const double texture = ((i / 32 + j / 32) % 3 == 0) ? 0.1 * std::sin(i * 0.9 + j) : 0.0;
   return smooth + texture;
+}
+
+// A size x size single image, column-major: the pattern in single precision
+// plus Gaussian noise of sigma from a fixed seed.
+inline std::vector<float> noisy_pattern(int size, float sigma) {
+  std::vector<float> img(static_cast<size_t>(size) * size);
+  std::mt19937 rng(1);
+  std::normal_distribution<float> noise(0.0f, sigma);
+  for (int j = 0; j < size; ++j)
+    for (int i = 0; i < size; ++i) {
+      const float smooth = 0.5f + 0.3f * std::sin(i * 0.02f) * std::cos(j * 0.015f);
+      const float texture = ((i / 32 + j / 32) % 3 == 0) ? 0.1f * std::sin(i * 0.9f + j) : 0.0f;
+      img[i + static_cast<size_t>(j) * size] = smooth + texture + noise(rng);
+    }
+  return img;
 }
 
 }  // namespace cofil_bench
