@@ -31,11 +31,13 @@ struct ColoredThresholdSettings {
 };
 
 template <class BlockTx, class GroupTx>
-class ColoredThresholdStage {
+class ColoredThresholdStage : private HardThresholdBuffers {
  public:
   ColoredThresholdStage(const ScanParams& p, const ColoredThresholdSettings& s, BlockTx block_tx,
                         GroupTx group_tx)
-      : p_(p),
+      : HardThresholdBuffers(BlockTx::kSize ? BlockTx::kSize * BlockTx::kSize
+                                            : p.block_size * p.block_size),
+        p_(p),
         s_(s),
         geo_(p),
         n_(BlockTx::kSize ? BlockTx::kSize : p.block_size),
@@ -44,16 +46,7 @@ class ColoredThresholdStage {
         block_tx_(block_tx),
         group_tx_(group_tx),
         spectra_(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_),
-        ref_spectrum_(coeffs_),
-        block_(coeffs_),
-        spectrum_(coeffs_),
-        group_means_(64),
-        dc_row_(64),
-        group_spectrum_(64 * static_cast<size_t>(coeffs_)),
-        group_blocks_(64 * static_cast<size_t>(coeffs_)),
-        scratch_(std::max(64, coeffs_)),
-        weight_(coeffs_),
-        kept_(coeffs_) {
+        ref_spectrum_(coeffs_) {
     const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
     means_.resize(positions);
@@ -173,9 +166,6 @@ class ColoredThresholdStage {
   ReferenceSpectrum ref_spectrum_;
   std::vector<float> means_, denominator_;
   std::vector<uint8_t> lists_;
-  std::vector<float> block_, spectrum_, group_means_, dc_row_, group_spectrum_, group_blocks_,
-      scratch_, weight_;
-  std::vector<uint8_t> kept_;
 };
 
 }  // namespace cofil

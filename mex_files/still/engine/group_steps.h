@@ -6,8 +6,10 @@
 // of 64 large blocks passes the int range.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "aggregation.h"
 #include "scan.h"
@@ -92,5 +94,24 @@ inline void aggregate_group(const float* blocks, const float* means, const float
                               weight, n, M, x, y, numerator, denominator);
   }
 }
+
+// The per-group work arrays of a hard-thresholding group filter over blocks of
+// `coeffs` coefficients and groups of up to 64 blocks; a stage inherits them.
+struct HardThresholdBuffers {
+  explicit HardThresholdBuffers(int coeffs)
+      : block_(coeffs),
+        spectrum_(coeffs),
+        group_means_(64),
+        dc_row_(64),
+        group_spectrum_(64 * static_cast<size_t>(coeffs)),
+        group_blocks_(64 * static_cast<size_t>(coeffs)),
+        scratch_(std::max(64, coeffs)),
+        weight_(coeffs),
+        kept_(coeffs) {}
+
+  std::vector<float> block_, spectrum_, group_means_, dc_row_, group_spectrum_, group_blocks_,
+      scratch_, weight_;
+  std::vector<uint8_t> kept_;
+};
 
 }  // namespace cofil
