@@ -1,7 +1,8 @@
 """Scores every method's saved output against the clean image (PSNR, and SSIM
 from skimage.metrics), prints one table with the median times and their ratio
 to OpenCV's in the same run, writes it as results.tsv, writes a montage
-(clean | noisy | ours | best peer) per photograph at sigma 25, and closes with
+(clean | noisy | ours | each peer, each panel labelled with its name and
+PSNR) per photograph at sigma 25, and closes with
 the quality and speed targets. It fails when a method does not improve on
 the noisy image. Outputs are clipped to [0, 1] before scoring, as
 any display or 8-bit save would.
@@ -23,6 +24,8 @@ TARGET_SIGMA = 25
 TARGET_GAIN_DB = 1.0  # ours over the best peer, every photograph
 TARGET_SPEED_RATIO = 2.0  # grey stages against OpenCV on the 512 x 512 photograph
 GAP = 4  # white pixels between montage panels
+LABEL_LINE = 16  # pixels per text line in the band above each montage panel
+FONT = cv2.FONT_HERSHEY_SIMPLEX
 
 
 def psnr(clean, out):
@@ -68,8 +71,9 @@ def score(out_dir):
         best["best_peer"] = True
         rows += case_rows
         if case["sigma"] == TARGET_SIGMA:
-            montages.append((case["image"], [clean, outs["noisy"], outs["ours"],
-                                             outs[best["method"]]]))
+            panels = [(["clean", ""], clean)]
+            panels += [([r["method"], f"{r['psnr']:.2f} dB"], outs[r["method"]]) for r in case_rows]
+            montages.append((case["image"], panels))
     return rows, montages
 
 
@@ -94,9 +98,22 @@ def write_table(rows, out_dir):
     print("* best peer of its case by PSNR; times are one thread, in-process, median of runs")
 
 
+def labelled(lines, panel):
+    """The panel as RGB under a white band with one text line per entry,
+    each scaled down to fit the panel's width."""
+    rgb = panel if panel.ndim == 3 else np.repeat(panel[:, :, None], 3, axis=2)
+    band = np.ones((LABEL_LINE * len(lines) + 4, rgb.shape[1], 3))
+    for i, text in enumerate(lines):
+        width = cv2.getTextSize(text, FONT, 1.0, 1)[0][0]
+        scale = min(0.45, (rgb.shape[1] - 4) / width)
+        cv2.putText(band, text, (2, LABEL_LINE * (i + 1) - 3), FONT, scale, (0.0, 0.0, 0.0), 1,
+                    cv2.LINE_AA)
+    return np.concatenate([band, rgb], axis=0)
+
+
 def write_montages(montages, out_dir):
     for image, panels in montages:
-        rgb = [p if p.ndim == 3 else np.repeat(p[:, :, None], 3, axis=2) for p in panels]
+        rgb = [labelled(lines, p) for lines, p in panels]
         gap = np.ones((rgb[0].shape[0], GAP, 3))
         strip = np.concatenate([x for p in rgb for x in (p, gap)][:-1], axis=1)
         path = os.path.join(out_dir, f"{image}_sigma{TARGET_SIGMA}.png")
