@@ -27,6 +27,8 @@ int parity_mode(const mxArray* a) {
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   using namespace cofil;
   gateway::require_inputs(nrhs, 9, "patchseek");
+  if (nrhs > 9) reject("patchseek takes 9 inputs, got %d.", nrhs);
+  if (nlhs > 2) reject("patchseek gives at most 2 outputs, %d were requested.", nlhs);
   const mxArray* image = prhs[0];
   const mxArray* refs = prhs[1];
   if (!mxIsSingle(image) || mxIsComplex(image)) reject("image must be a real single array.");

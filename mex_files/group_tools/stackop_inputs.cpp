@@ -177,8 +177,10 @@ void check_gathered(const float* data, bool stacked, const mxArray* a, const Gro
 
 }  // namespace
 
-StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
+StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
   gateway::require_inputs(nrhs, 15, "stackop");
+  if (nrhs > 17) reject("stackop takes at most 17 inputs, got %d.", nrhs);
+  if (nlhs > 5) reject("stackop gives at most 5 outputs, %d were requested.", nlhs);
   StackopCall call;
   ProcessorInputs& in = call.core;
   for (int i = 0; i < 2; ++i) {
@@ -214,22 +216,30 @@ StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
 
   const mxArray* options = prhs[11];
   const mxArray* buffers = option_field(options, "Use2DTBuffers");
-  in.use_caches = !buffers || mxIsLogicalScalarTrue(buffers);
+  in.use_caches = !buffers || flag(buffers, "options.Use2DTBuffers");
   static_cast<void>(option_field(options, "NumThreads"));  // read, no effect
-  geo.pow2_groups = mxIsLogicalScalarTrue(prhs[12]);
+  geo.pow2_groups = flag(prhs[12], "pow2_groups");
   const mxArray* type = prhs[13];
-  in.hard = mxIsChar(type) && !mxIsEmpty(type) && mxGetChars(type)[0] == 'h';
+  if (!mxIsChar(type))
+    reject("threshold_type must be text ('hard' or 'soft'); got a %s array.", mxGetClassName(type));
+  in.hard = !mxIsEmpty(type) && mxGetChars(type)[0] == 'h';
   if (!mxIsChar(prhs[14])) reject("method must be a char array.");
   char method[25];
   mxGetString(prhs[14], method, sizeof method);
   in.method = method_by_name(method);
   call.unknown_method = in.method == GroupMethod::none;
 
-  const float* weights = nrhs >= 16 ? optional_single(prhs[15]) : nullptr;
+  const mxArray* weights = nrhs >= 16 && !mxIsEmpty(prhs[15]) ? prhs[15] : nullptr;
   if (weights && reads_group_weights(in.method)) {
-    if (mxIsComplex(prhs[15]) || mxGetNumberOfElements(prhs[15]) < static_cast<size_t>(geo.G))
-      reject("group_weights must be a real single vector of at least %d elements.", geo.G);
-    in.group_weights = weights;
+    // Weights of another class would be left unread, the computed ones used.
+    if (!mxIsSingle(weights) || mxIsComplex(weights) ||
+        mxGetNumberOfElements(weights) < static_cast<size_t>(geo.G))
+      reject(
+          "group_weights must be a real single vector of at least %d elements; got a %d x %d "
+          "%s%s array.",
+          geo.G, static_cast<int>(mxGetM(weights)), static_cast<int>(mxGetN(weights)),
+          mxIsComplex(weights) ? "complex " : "", mxGetClassName(weights));
+    in.group_weights = static_cast<const float*>(mxGetData(weights));
   }
   if (nrhs >= 17 && !mxIsEmpty(prhs[16]) && calls_out(in.method)) {
     if (!mxIsChar(prhs[16])) reject("callback_name must be a char array.");

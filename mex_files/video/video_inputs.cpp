@@ -1,9 +1,12 @@
-// Input checks of the video stages: classes and sizes of the arrays, the frame
-// window against the frame count, the group-transform cells that a group can
-// use. Everything else the stages accept as the caller gives it.
+// Input checks of the video stages: the input and output counts, classes and
+// sizes of the arrays, blocks that fit a frame, the frame window against the
+// frame count, a Wiener sigma above 0, the group-transform cells that a group
+// can use, and the one meaning of match_threshold. Everything else the stages
+// accept as the caller gives it.
 #include "video_inputs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gateway.h"
 #include "group_merge.h"
@@ -19,20 +22,38 @@ struct VideoSize {
 };
 
 VideoSize video_size(const mxArray* a, const char* name) {
-  if (!mxIsSingle(a) || mxIsComplex(a) || mxGetNumberOfDimensions(a) < 3)
-    gw::reject("%s must be a real single M x N x T array (three dimensions).", name);
+  if (!mxIsSingle(a) || mxIsComplex(a) || mxGetNumberOfDimensions(a) != 3)
+    gw::reject("%s must be a real single M x N x T array (exactly three dimensions).", name);
   const mwSize* d = mxGetDimensions(a);
   for (int k = 0; k < 3; ++k)
     if (d[k] > 0x7fffffff) gw::reject("%s is too large.", name);
   return {static_cast<int>(d[0]), static_cast<int>(d[1]), static_cast<int>(d[2])};
 }
 
+// A block matrix or a per-coefficient table: exactly one value per block pixel.
+void require_block_table(const mxArray* a, size_t coeffs, const char* name) {
+  if (!mxIsSingle(a) || mxIsComplex(a) || mxGetNumberOfElements(a) != coeffs)
+    gw::reject("%s must be a real single array of %zu elements (block_size^2).", name, coeffs);
+}
+
+// Lists start every reference at 2^30, so a threshold above it would let
+// entries that no candidate filled, still holding an earlier reference's
+// positions, join a group: it acts as 2^30. NaN accepts no candidate, as in
+// the still stages; -Inf does exactly that in either generation's matcher,
+// so the group is the reference alone.
+float threshold_in_domain(float tau) {
+  if (std::isnan(tau)) return -INFINITY;
+  return std::min(tau, kDistanceInit);
+}
+
 }  // namespace
 
-VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPositions& at,
+VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const VideoPositions& at,
                          const char* function_name)
     : prhs_(prhs), at_(at) {
   gw::require_inputs(nrhs, at.count, function_name);
+  if (nrhs > at.count) gw::reject("%s takes %d inputs, got %d.", function_name, at.count, nrhs);
+  if (nlhs > 1) gw::reject("%s gives one output, %d were requested.", function_name, nlhs);
   VideoParams& p = params;
   const VideoSize size = video_size(prhs[at.noisy], "noisy");
   p.M = size.M;
@@ -50,7 +71,8 @@ VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPosit
   p.max_group_size = gw::rounded(prhs[at.max_group_size], "max_group_size");
   if (at.threshold_factor >= 0)
     p.threshold_factor = gw::narrowed(prhs[at.threshold_factor], "threshold_factor");
-  p.match_threshold = gw::narrowed(prhs[at.match_threshold], "match_threshold");
+  p.match_threshold =
+      threshold_in_domain(gw::narrowed(prhs[at.match_threshold], "match_threshold"));
   p.search_radius = gw::rounded(prhs[at.search_radius], "search_radius");
   p.sigma = gw::narrowed(prhs[at.sigma], "sigma");
   if (at.sparse_count_threshold >= 0)
@@ -65,6 +87,13 @@ VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPosit
   gw::require_at_least(p.max_group_size, 1, "max_group_size");
   gw::require_at_least(p.best_per_frame, 1, "best_per_frame");
   gw::require_at_least(p.temporal_window, 1, "temporal_window");
+  // A frame smaller than a block has no reference block: every pixel 0/0.
+  if (p.block_size > p.M || p.block_size > p.N)
+    gw::reject("block_size (%d) must not exceed the frame size (%d x %d).", p.block_size, p.M, p.N);
+  // A gain b^2 / (b^2 + sigma^2) with sigma 0 is 0/0 wherever the basic
+  // estimate's coefficient b is 0.
+  if (at.basic_estimate >= 0 && !(p.sigma > 0.0f))
+    gw::reject("sigma must be above 0 (got %g).", gw::scalar(prhs[at.sigma], "sigma"));
   if (p.T >= 1 && p.temporal_window > p.T)
     gw::reject("temporal_window (%d) must not exceed the number of frames (%d).", p.temporal_window,
                p.T);
@@ -75,13 +104,13 @@ VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPosit
     gw::reject("best_per_frame times temporal_window must fit an int.");
 
   const size_t coeffs = static_cast<size_t>(p.block_size) * p.block_size;
-  gw::require_single(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
-  if (at.coeff_weights >= 0) gw::require_single(prhs[at.coeff_weights], coeffs, "coeff_weights");
+  require_block_table(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
+  if (at.coeff_weights >= 0) require_block_table(prhs[at.coeff_weights], coeffs, "coeff_weights");
   const mxArray* window = prhs[at.kaiser_window];
   gw::require_full(window, "kaiser_window");
   if ((!mxIsDouble(window) && !mxIsSingle(window)) || mxIsComplex(window) ||
-      mxGetNumberOfElements(window) < coeffs)
-    gw::reject("kaiser_window must be a real double array of at least %zu elements.", coeffs);
+      mxGetNumberOfElements(window) != coeffs)
+    gw::reject("kaiser_window must be a real double or single array of %zu elements.", coeffs);
 
   const mxArray* fwd_cells = prhs[at.fwd_group_transforms];
   const mxArray* inv_cells = prhs[at.inv_group_transforms];
@@ -114,7 +143,7 @@ VideoInputs::VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPosit
 
 void VideoInputs::require_inv_block_transform() {
   const size_t coeffs = static_cast<size_t>(params.block_size) * params.block_size;
-  gw::require_single(prhs_[at_.inv_block_transform], coeffs, "inv_block_transform");
+  require_block_table(prhs_[at_.inv_block_transform], coeffs, "inv_block_transform");
   params.inv_block_transform = static_cast<const float*>(mxGetData(prhs_[at_.inv_block_transform]));
 }
 
