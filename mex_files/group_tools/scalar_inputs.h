@@ -1,6 +1,6 @@
 // Scalar inputs of the block matcher and the group processor that the
-// shared gateway layer does not read: truncated integers, flags and the
-// options structure.
+// shared gateway layer does not read: truncated integers and the options
+// structure, whose fields change nothing but are read all the same.
 #pragma once
 
 #include <mex.h>
@@ -9,10 +9,8 @@ namespace cofil::group_tools {
 
 // The double truncated toward zero; refused unless finite and within int32.
 int truncated(const mxArray* a, const char* name);
-
-// A logical or real numeric scalar; non-zero means true. NaN is refused, as
-// the host refuses to make a logical of it.
-bool flag(const mxArray* a, const char* name);
+// truncated(), refused below `minimum`; the message quotes the value passed.
+int truncated_at_least(const mxArray* a, int minimum, const char* name);
 
 // The field of element 0 of a struct, or null (not a struct, no such field).
 const mxArray* option_field(const mxArray* options, const char* field);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "gateway.h"
 #include "mex.h"
@@ -26,8 +27,7 @@ inline void require_plain(const mxArray* input, const char* name) {
 template <class Sample>
 Sample scalar_value(const mxArray* input, const char* name) {
   if (mxGetNumberOfElements(input) != 1)
-    gateway::reject("%s must be a scalar; got a %d x %d array", name,
-                    static_cast<int>(mxGetM(input)), static_cast<int>(mxGetN(input)));
+    gateway::reject("%s must be a scalar (got %s)", name, gateway::described(input).c_str());
   return static_cast<const Sample*>(mxGetData(input))[0];
 }
 
@@ -36,13 +36,14 @@ template <class Sample>
 int truncated_scalar(const mxArray* input, const char* name, int min) {
   const double value = scalar_value<Sample>(input, name);
   const double whole = std::trunc(value);
+  const std::string passed = gateway::quoted(value);
   if (std::isnan(value) || std::isinf(value))
-    gateway::reject("%s must be finite; got %g", name, value);
+    gateway::reject("%s must be finite (got %s)", name, passed.c_str());
   if (whole > 2147483647.0)
-    gateway::reject("%s must be at most 2147483647 (the int range); got %.17g", name, value);
+    gateway::reject("%s must be at most 2147483647, the int range (got %s)", name, passed.c_str());
   if (whole < min)
-    gateway::reject("%s must be %d or more (its integer part is used); got %.17g", name, min,
-                    value);
+    gateway::reject("%s must be %d or more, its integer part being used (got %s)", name, min,
+                    passed.c_str());
   return static_cast<int>(whole);
 }
 

@@ -36,7 +36,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     reject_input(
         "six inputs required: image, patch_vectors, patch_radius, neighbour_radius, "
         "filter_strength, thread_count");
-  if (nrhs > 6) gateway::reject("%s takes 6 inputs, got %d", kName, nrhs);
+  gateway::require_input_count(nrhs, 6, 6, kName);
 
   const char* const names[] = {"image",           "patch_vectors",
                                "patch_radius",    "neighbour_radius",

@@ -1,6 +1,7 @@
 % Every bad call of patchseek and stackop stops before any work with an
-% error that names the input (or the exact message of the module), and the
-% host keeps working afterwards.
+% error that names the input and quotes what was passed (or the module's
+% own message), and the host keeps working after each; flags given as
+% numbers mean what the same logical means.
 function test_group_tools_errors()
   I = single(cofil_test_image(12, 10));
   S = struct();
@@ -74,51 +75,50 @@ function test_group_tools_errors()
     'stackop', [with(base, 15, 'g'), {single(1)}], 0, {bad, 'group_weights'}
     'stackop', with(base, 13, 'yes'), 0, {bad, 'pow2_groups must be a logical or real numeric'}
     'stackop', with(base, 13, [true true]), 0, {bad, 'pow2_groups'}
-    'stackop', with(base, 13, NaN), 0, {bad, 'pow2_groups'}
     'stackop', with(base, 13, complex(1, 1)), 0, {bad, 'pow2_groups'}
     'stackop', with(base, 12, struct('Use2DTBuffers', 'no')), 0, {bad, 'Use2DTBuffers'}
     'stackop', with(base, 14, 1), 0, {bad, 'threshold_type must be text'}
     'stackop', [with(base, 15, 'g'), {ones(2, 1)}], 0, {bad, 'group_weights'}
     'stackop', [with(base, 15, 'GetW'), {int32([1 1])}], 0, {bad, 'group_weights'}
     'patchseek', [seek, {1}], 1, {bad, 'takes 9 inputs, got 10'}
-    'patchseek', seek, 3, {bad, 'at most 2 outputs, 3 were requested'}
-    'stackop', [base, {[], [], 1}], 1, {bad, 'at most 17 inputs, got 18'}
-    'stackop', base, 6, {bad, 'at most 5 outputs, 6 were requested'}
+    'patchseek', seek, 3, {bad, 'returns at most 2 outputs; 3 were requested'}
+    'stackop', [base, {[], [], 1}], 1, {bad, 'takes at most 17 inputs, got 18'}
+    'stackop', base, 6, {bad, 'returns at most 5 outputs; 6 were requested'}
+    'patchseek', with(seek, 3, 0.5), 1, {bad, 'block_size must be at least 1 (got 0.5)'}
+    'stackop', with(base, 6, -3), 1, {bad, 'block_size must be at least 1 (got -3)'}
+    'stackop', with(base, 7, double(base{7})), 1, {bad, 'got 3 x 3 double and 3 x 3 single'}
     'stackop', callout, 0, {bad, 'callback_name'}
     'stackop', [callout, {[], 12}], 0, {bad, 'callback_name'}
   };
+  % The host's own messages (the Part-quoted ones) carry no identifier.
+  refused = cell(rows(calls), 3);
   for i = 1:rows(calls)
     [name, inputs, outputs, expected] = calls{i, :};
-    err = cofil_refusal(@() feval(name, inputs{:}), outputs, sprintf('call %d of %s', i, name));
     if ischar(expected)
-      % The host puts the module's name in front of its own messages.
-      ok = strcmp(err.message, expected) || strcmp(err.message, [name ': ' expected]);
-    else
-      ok = strcmp(err.identifier, expected{1}) && ~isempty(strfind(err.message, expected{2}));
+      expected = {'', expected};
     end
-    if ~ok
-      error('test:wrongError', 'call %d of %s: got %s "%s"', i, name, err.identifier, ...
-            err.message);
-    end
-    % The host survives and the modules still work.
-    assert(isequal(patchseek(seek{:}), table));
+    refused(i, :) = {@() cofil_call_outputs(outputs, str2func(name), inputs{:}), expected{:}};
   end
-  % Flags take a logical or any real numeric scalar, non-zero meaning true.
-  flags = {
-    % inputs that must give the same sums
-    with(base, 4, odd, 13, true), with(base, 4, odd, 13, 1), with(base, 4, odd, 13, int8(-2))
-    with(base, 13, false), with(base, 13, 0), with(base, 13, single(0))
-    with(base, 12, struct('Use2DTBuffers', false)), with(base, 12, struct('Use2DTBuffers', 0)), ...
-      with(base, 12, struct('Use2DTBuffers', uint8(7)))
+  % Flags take a logical or any real numeric scalar, non-zero (NaN too)
+  % meaning true.
+  sums = @(args) stackop_sums(args);
+  same = {
+    @() sums(with(base, 4, odd, 13, 1)), @() sums(with(base, 4, odd, 13, true))
+    @() sums(with(base, 4, odd, 13, int8(-2))), @() sums(with(base, 4, odd, 13, true))
+    @() sums(with(base, 4, odd, 13, NaN)), @() sums(with(base, 4, odd, 13, true))
+    @() sums(with(base, 13, 0)), @() sums(with(base, 13, false))
+    @() sums(with(base, 13, single(0))), @() sums(with(base, 13, false))
+    @() sums(with(base, 12, struct('Use2DTBuffers', 0))), @() sums(base)
+    @() sums(with(base, 12, struct('Use2DTBuffers', uint8(7)))), @() sums(base)
   };
-  for i = 1:rows(flags)
-    [E1, W1] = stackop(flags{i, 1}{:});
-    for j = 2:columns(flags)
-      [E, W] = stackop(flags{i, j}{:});
-      assert(isequal(E, E1) && isequal(W, W1), 'flags row %d, column %d', i, j);
-    end
-  end
+  cofil_check_table(refused, same, @() isequal(patchseek(seek{:}), table));
   % Unread inputs are not checked: "GetW" needs no source, no transforms.
   E = stackop([], [], size(I), table, [], 3, [], [], 5, [], [], 1, true, '', 'GetW');
   assert(any(E(:) > 0));
+end
+
+% The estimate and weight sums of a stackop call.
+function out = stackop_sums(args)
+  out = cell(1, 2);
+  [out{:}] = stackop(args{:});
 end

@@ -1,5 +1,6 @@
 % Every bad call of patchvectors, vecfilter and vecfilter_single ends in its
-% error, and the host keeps working afterwards.
+% error, naming the input and quoting what was passed, and the host keeps
+% working after each.
 function test_patch_filter_errors()
   I = rand(9, 8);
   V = patchvectors(I, 1, 1);
@@ -26,7 +27,7 @@ function test_patch_filter_errors()
     'patchvectors', {I, 1, 1, 1}, 1, {bad, 'patchvectors takes 3 inputs, got 4'}
     'patchvectors', {I, [1 1], 1}, 1, {bad, 'patch_radius must be a scalar'}
     'patchvectors', {I, -3.5, 1}, 1, {bad, 'got -3.5'}
-    'patchvectors', {I, 1, 3e9}, 1, {bad, 'thread_count must be at most 2147483647 (the int range)'}
+    'patchvectors', {I, 1, 3e9}, 1, {bad, 'thread_count must be at most 2147483647, the int range (got 3000000000)'}
     'patchvectors', {sparse(I), 1, 1}, 1, {bad, 'image'}
     'patchvectors', {complex(I, I), 1, 1}, 1, {bad, 'image'}
     'vecfilter', {I, V}, 1, 'At least three inputs required.'
@@ -65,22 +66,15 @@ function test_patch_filter_errors()
     'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(1), S(1)}, 1, {bad, 'vecfilter_single takes 6'}
     'vecfilter_single', {S(I), S(V), S(1), S(1), S(NaN), S(1)}, 1, {bad, 'filter_strength'}
   };
+  % The Part-quoted messages of the modules carry no identifier.
+  refused = cell(rows(calls), 3);
   for i = 1:rows(calls)
     [name, inputs, outputs, expected] = calls{i, :};
-    where = sprintf('call %d (%s)', i, name);
-    err = cofil_refusal(@() feval(name, inputs{:}), outputs, where);
-    [message, identifier] = deal(err.message, err.identifier);
     if ischar(expected)
-      % The host may put the function's name in front of the message.
-      assert(any(strcmp(message, {expected, [name ': ' expected]})), ...
-             '%s: got "%s", expected "%s"', where, message, expected);
-    else
-      assert(strcmp(identifier, expected{1}), '%s: identifier "%s"', where, identifier);
-      assert(!isempty(strfind(message, expected{2})), ...
-             '%s: "%s" does not name %s', where, message, expected{2});
+      expected = {'', expected};
     end
-    % The host still works, and so do the modules.
-    assert(isequal(patchvectors(I, 1, 2), V), '%s: host not answering', where);
+    refused(i, :) = {@() cofil_call_outputs(outputs, str2func(name), inputs{:}), expected{:}};
   end
+  cofil_check_table(refused, {}, @() isequal(patchvectors(I, 1, 2), V));
   assert(size(vecfilter(I, patchvectors(I, 1, 2), 1, 1, 0.1, 2)), [5 4]);
 end
