@@ -18,9 +18,9 @@
 %                      squares) is below it. Above 2^30 (Inf too) it acts
 %                      as 2^30; NaN accepts no block, so every group is its
 %                      reference block alone.
-%   SEARCH_RADIUS      half side, in block positions, of the full search in
-%                      the current frame and of the windows in the two
-%                      neighbouring frames.
+%   SEARCH_RADIUS      half side (0 or more), in block positions, of the
+%                      full search in the current frame and of the windows
+%                      in the two neighbouring frames.
 %   SIGMA              noise standard deviation (same scale as NOISY).
 %   SPARSE_COUNT_THRESHOLD  groups keeping fewer coefficients than this move
 %                      the next reference BLOCK_SIZE-1 columns on.
@@ -38,8 +38,8 @@
 %                      starts at minus this value.
 %   WINDOW             BLOCK_SIZE x BLOCK_SIZE aggregation window (double,
 %                      or single widened to double).
-%   PREDICT_RADIUS     half side of the windows that follow the motion into
-%                      frames two or more steps away.
+%   PREDICT_RADIUS     half side (0 or more) of the windows that follow the
+%                      motion into frames two or more steps away.
 %   TEMPORAL_WINDOW    frames searched for each reference block: odd, and at
 %                      most the number of frames.
 %   BEST_PER_FRAME     blocks kept per frame before the group is merged.

@@ -66,7 +66,7 @@ VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const 
     p.threshold_factor = gw::narrowed(prhs[at.threshold_factor], "threshold_factor");
   p.match_threshold =
       threshold_in_domain(gw::narrowed(prhs[at.match_threshold], "match_threshold"));
-  p.search_radius = gw::rounded(prhs[at.search_radius], "search_radius");
+  p.search_radius = gw::rounded_at_least(prhs[at.search_radius], 0, "search_radius");
   // A Wiener gain b^2 / (b^2 + sigma^2) with sigma 0 is 0/0 wherever the
   // basic estimate's coefficient b is 0.
   p.sigma = at.basic_estimate >= 0 ? gw::narrowed_noise_sigma(prhs[at.sigma], "sigma")
@@ -75,7 +75,7 @@ VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const 
     p.sparse_count_threshold =
         gw::rounded(prhs[at.sparse_count_threshold], "sparse_count_threshold");
   p.same_frame_bias = gw::narrowed(prhs[at.same_frame_bias], "same_frame_bias");
-  p.predict_radius = gw::rounded(prhs[at.predict_radius], "predict_radius");
+  p.predict_radius = gw::rounded_at_least(prhs[at.predict_radius], 0, "predict_radius");
   p.temporal_window = gw::rounded_at_least(prhs[at.temporal_window], 1, "temporal_window");
   p.best_per_frame = gw::rounded_at_least(prhs[at.best_per_frame], 1, "best_per_frame");
 
@@ -92,7 +92,8 @@ VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const 
     gw::reject("temporal_window must be odd when the video has more frames, %d (got %s).", p.T,
                window_length.c_str());
   if (static_cast<long long>(p.best_per_frame) * p.temporal_window > 0x7fffffff)
-    gw::reject("best_per_frame times temporal_window must fit an int.");
+    gw::reject("best_per_frame times temporal_window must fit an int (got %s and %s).",
+               gw::quoted(mxGetPr(prhs[at.best_per_frame])[0]).c_str(), window_length.c_str());
 
   const size_t coeffs = static_cast<size_t>(p.block_size) * p.block_size;
   gw::require_single_elements(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");

@@ -42,6 +42,8 @@ function test_cofil_video_bad_input()
       @() thr(noisy, with(ht, 1, cells){:}), bad, 'fwd_group_transforms{4} must be'
       @() thr(noisy, with(ht, 1, zeros(0, 3)){:}), bad, 'fwd_group_transforms must be a cell'
       @() thr(noisy, with(ht, 8, 1e300){:}), bad, 'search_radius'
+      @() thr(noisy, with(ht, 8, -3){:}), bad, 'search_radius must be at least 0 (got -3)'
+      @() thr(noisy, with(ht, 19, -1.5){:}), bad, 'predict_radius must be at least 0 (got -1.5)'
       @() wiener(noisy, basic, wie{1:5}), bad, 'needs 22 inputs'
       @() wiener(noisy, basic, wie{:}, 1), bad, 'takes 22 inputs, got 23'
       @() outputs(3, wiener, noisy, basic, wie{:}), bad, 'returns one output; 3 were requested'
