@@ -1,8 +1,8 @@
 // Input checks of the video stages: the input and output counts, classes and
-// sizes of the arrays, blocks that fit a frame, the frame window against the
-// frame count, a Wiener sigma above 0, the group-transform cells that a group
-// can use, and the one meaning of match_threshold. Everything else the stages
-// accept as the caller gives it.
+// sizes of the arrays, sizes and radii at their least, blocks that fit a
+// frame, the frame window against the frame count, a Wiener sigma above 0,
+// the group-transform cells that a group can use, and the one meaning of
+// match_threshold. Everything else the stages accept as the caller gives it.
 #include "video_inputs.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ VideoSize video_size(const mxArray* a, const char* name) {
                name, gw::described(a).c_str());
   const mwSize* d = mxGetDimensions(a);
   for (int k = 0; k < 3; ++k)
-    if (d[k] > 0x7fffffff) gw::reject("%s is too large.", name);
+    if (d[k] > 0x7fffffff) gw::reject("%s is too large (got %s).", name, gw::described(a).c_str());
   return {static_cast<int>(d[0]), static_cast<int>(d[1]), static_cast<int>(d[2])};
 }
 
