@@ -40,8 +40,8 @@
 %                      or single widened to double).
 %   PREDICT_RADIUS     half side (0 or more) of the windows that follow the
 %                      motion into frames two or more steps away.
-%   TEMPORAL_WINDOW    frames searched for each reference block: odd, and at
-%                      most the number of frames.
+%   TEMPORAL_WINDOW    frames searched for each reference block: at most
+%                      the number of frames, and odd when it is fewer.
 %   BEST_PER_FRAME     blocks kept per frame before the group is merged.
 %   Inputs marked ~ are not used. A call outside these limits, with more
 %   than 23 inputs or with more than one output is refused (cofil:badInput).
