@@ -15,7 +15,7 @@ void warn_with_message(mxArray* exception) {
   const mxArray* message = copy ? copy : mxGetField(exception, 0, "message");
   char* text = message ? mxArrayToString(message) : nullptr;
   if (text) {
-    mexWarnMsgTxt(text);
+    mexWarnMsgIdAndTxt("cofil:callbackFailed", "%s", text);
     mxFree(text);
   } else {
     mexWarnMsgIdAndTxt("cofil:callbackFailed", "the group function failed");

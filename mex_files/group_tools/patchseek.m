@@ -28,4 +28,6 @@
 %   is made only when exactly two outputs are requested. A reference whose
 %   block does not fit its slice is reported and its column stays zero.
 %
+%   More than 9 inputs or 2 outputs are refused (cofil:badInput).
+%
 %   See also STACKOP.

@@ -26,22 +26,24 @@ int parity_mode(const mxArray* a) {
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   using namespace cofil;
-  gateway::require_inputs(nrhs, 9, "patchseek");
+  gateway::require_input_count(nrhs, 9, 9, "patchseek");
+  gateway::require_output_count(nlhs, 2, "patchseek");
   const mxArray* image = prhs[0];
   const mxArray* refs = prhs[1];
-  if (!mxIsSingle(image) || mxIsComplex(image)) reject("image must be a real single array.");
-  if (!mxIsInt32(refs) || mxIsComplex(refs)) reject("ref_indices must be a real int32 array.");
+  if (!mxIsSingle(image) || mxIsComplex(image))
+    reject("image must be a real single array (got %s).", gateway::described(image).c_str());
+  if (!mxIsInt32(refs) || mxIsComplex(refs))
+    reject("ref_indices must be a real int32 array (got %s).", gateway::described(refs).c_str());
 
   group_tools::MatchSettings settings{};
-  settings.block_size = group_tools::truncated(prhs[2], "block_size");
+  settings.block_size = group_tools::truncated_at_least(prhs[2], 1, "block_size");
   settings.search_radius = group_tools::truncated(prhs[3], "search_radius");
   settings.slice_radius = group_tools::truncated(prhs[4], "slice_radius");
-  settings.max_group_size = group_tools::truncated(prhs[5], "max_group_size");
+  settings.max_group_size = group_tools::truncated_at_least(prhs[5], 1, "max_group_size");
   settings.match_threshold = gateway::scalar(prhs[6], "match_threshold");
   settings.parity_mode = parity_mode(prhs[7]);
-  gateway::require_at_least(settings.block_size, 1, "block_size");
-  gateway::require_at_least(settings.max_group_size, 1, "max_group_size");
-  if (settings.max_group_size > INT_MAX / 4) reject("max_group_size is too large.");
+  if (settings.max_group_size > INT_MAX / 4)
+    reject("max_group_size is too large (got %d).", settings.max_group_size);
 
   const mwSize rank = mxGetNumberOfDimensions(image);
   if (rank != 2 && rank != 3) mexErrMsgTxt("Input array should be 2D or 3D");

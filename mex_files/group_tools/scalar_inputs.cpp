@@ -8,10 +8,19 @@
 namespace cofil::group_tools {
 
 int truncated(const mxArray* a, const char* name) {
-  const double v = std::trunc(gateway::scalar(a, name));
+  const double x = gateway::scalar(a, name), v = std::trunc(x);
   if (!(v >= -2147483648.0 && v <= 2147483647.0))
-    gateway::reject("%s must be a finite number within the integer range.", name);
+    gateway::reject("%s must be a finite number within the integer range (got %s).", name,
+                    gateway::quoted(x).c_str());
   return static_cast<int>(v);
+}
+
+int truncated_at_least(const mxArray* a, int minimum, const char* name) {
+  const int v = truncated(a, name);
+  if (v < minimum)
+    gateway::reject("%s must be at least %d (got %s).", name, minimum,
+                    gateway::quoted(mxGetPr(a)[0]).c_str());
+  return v;
 }
 
 const mxArray* option_field(const mxArray* options, const char* field) {

@@ -9,6 +9,8 @@ namespace cofil::group_tools {
 
 // The double truncated toward zero; refused unless finite and within int32.
 int truncated(const mxArray* a, const char* name);
+// truncated(), refused below `minimum`; the message quotes the value passed.
+int truncated_at_least(const mxArray* a, int minimum, const char* name);
 
 // The field of element 0 of a struct, or null (not a struct, no such field).
 const mxArray* option_field(const mxArray* options, const char* field);

@@ -23,22 +23,40 @@
 %                    single k x k F and G for groups of k (along the group F*v
 %                    and G'*t); fwd_group_transforms = {} uses the Haar pair.
 %   kaiser_window    single n x n window that multiplies every estimate.
-%   options          struct: Use2DTBuffers (logical, default true) caches
+%   options          struct: Use2DTBuffers (flag, default true) caches
 %                    block spectra; NumThreads is read and has no effect.
-%   pow2_groups      logical: round every group length down to a power of 2.
-%   threshold_type   'h...' hard thresholding, anything else soft.
+%   pow2_groups      flag: round every group length down to a power of 2.
+%                    A flag is a logical or real numeric scalar, non-zero
+%                    meaning true.
+%   threshold_type   text: 'h...' hard thresholding, anything else soft.
 %   method           't' threshold, 'w' Wiener against second_source, 'g' or
 %                    'gNonSeparable2D' threshold with the weight 1/kept,
 %                    'PHI' the 3-D spectra (n^2 x d x G), 'PHI_T' back from
 %                    them, 'GetW' the weights alone, 'e' or 'ef' a function
 %                    of your own on the blocks or spectra (case is ignored).
-%   group_weights    single, one weight per group for g, ef and GetW.
-%   callback_name    the function of e and ef, called per group as
-%                    [est, w, w2, count] = f(stack1, stack2) on n x n x k
-%                    single stacks; an error in it becomes a warning.
+%   group_weights    single, one weight per group for g, gNonSeparable2D, ef
+%                    and GetW (another class is refused).
+%   callback_name    the function of e and ef, called once per group of k
+%                    blocks as [est, w, w2, count] = f(stack1, stack2). The
+%                    stacks are single n x n x k. For e, slice i is block i
+%                    of source and of second_source (zeros without one), and
+%                    est, w and w2, single n x n x k, are added as they are:
+%                    w and w2 are per-pixel weights, not scalars. For ef,
+%                    slice i is slot i of the group's 3-D spectrum (the
+%                    blocks' 2-D spectra, A*X*B, transformed along the
+%                    group) transposed: slice(a, b) holds coefficient (b, a).
+%                    est is read back in the same layout; w and w2 must be
+%                    returned as for e but are not used: the weight is
+%                    group_weights(g), else 1/max(count, 1), times
+%                    kaiser_window. count is a numeric scalar. When f fails
+%                    the group adds nothing and a warning cofil:callbackFailed
+%                    is given (cofil:badCallbackResult when its results cannot
+%                    be read), which warning('off', id) silences.
 %
 %   estimate_sum ./ weight_sum is the aggregated estimate. group_counts
 %   holds the kept count (g) or the function's scalar (e, ef) per group and
 %   group_weights_used the weight applied (t, w, g, ef); -1 where none.
+%
+%   More than 17 inputs or 5 outputs are refused (cofil:badInput).
 %
 %   See also PATCHSEEK.

@@ -28,7 +28,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   using namespace cofil::group_tools;
   StackopCall call;
   try {
-    call = read_stackop_inputs(nrhs, prhs);
+    call = read_stackop_inputs(nlhs, nrhs, prhs);
   } catch (const std::bad_alloc&) {
     mexErrMsgIdAndTxt("cofil:internal", "not enough memory for this call");
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "gateway.h"
 #include "scalar_inputs.h"
@@ -13,6 +14,9 @@ namespace cofil::group_tools {
 namespace {
 
 using gateway::reject;
+
+// What the caller passed, or "none" where a cell holds no element.
+std::string passed(const mxArray* a) { return a ? gateway::described(a) : "none"; }
 
 bool real_single(const mxArray* a) { return mxIsSingle(a) && !mxIsComplex(a); }
 
@@ -38,12 +42,14 @@ std::vector<mwSize> image_dims(const mxArray* a) {
   const size_t count = mxGetNumberOfElements(a);
   if (count != 2 && count != 3) mexErrMsgTxt("Input array should be 2D or 3D");
   if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a))
-    reject("image_size must be a real, full double vector.");
+    reject("image_size must be a real, full double vector (got %s).", passed(a).c_str());
   std::vector<mwSize> dims;
   double pixels = 1.0;
   for (size_t i = 0; i < count; ++i) {
     const double v = std::trunc(mxGetPr(a)[i]);
-    if (!(v >= 1.0 && v <= INT_MAX)) reject("image_size elements must be at least 1.");
+    if (!(v >= 1.0 && v <= INT_MAX))
+      reject("image_size(%zu) must be from 1 to %d (got %s).", i + 1, INT_MAX,
+             gateway::quoted(mxGetPr(a)[i]).c_str());
     dims.push_back(static_cast<mwSize>(v));
     pixels *= v;
   }
@@ -106,14 +112,16 @@ std::set<int> checked_group_lengths(const GroupGeometry& geo) {
 
 void read_block_matrices(const mxArray* fwd, const mxArray* inv, int n, TransformSet& t) {
   if (!real_single(fwd) || !real_single(inv))
-    reject("fwd_block_matrix and inv_block_matrix must be real single matrices.");
+    reject("fwd_block_matrix and inv_block_matrix must be real single matrices (got %s and %s).",
+           passed(fwd).c_str(), passed(inv).c_str());
   t.nonseparable = static_cast<int>(mxGetN(inv)) != n;
   const std::int64_t side = t.nonseparable ? static_cast<std::int64_t>(n) * n : n;
   if (!has_shape(fwd, side, side) || !has_shape(inv, side, side))
     reject(
         "fwd_block_matrix and inv_block_matrix must both be %d x %d, or both %lld x %lld for "
-        "the non-separable transform.",
-        n, n, static_cast<long long>(n) * n, static_cast<long long>(n) * n);
+        "the non-separable transform (got %s and %s).",
+        n, n, static_cast<long long>(n) * n, static_cast<long long>(n) * n, passed(fwd).c_str(),
+        passed(inv).c_str());
   t.fwd_block = static_cast<const float*>(mxGetData(fwd));
   t.inv_block = static_cast<const float*>(mxGetData(inv));
 }
@@ -137,8 +145,8 @@ void read_group_transforms(const mxArray* fwd, const mxArray* inv, const std::se
     if (!f || !i || !has_shape(f, k, k) || !has_shape(i, k, k))
       reject(
           "fwd_group_transforms{%d} and inv_group_transforms{%d} must be real single %d x %d "
-          "matrices (match_table has groups of %d blocks).",
-          k, k, k, k, k);
+          "matrices, as match_table has groups of %d blocks (got %s and %s).",
+          k, k, k, k, k, passed(f).c_str(), passed(i).c_str());
     t.fwd[k - 1] = static_cast<const float*>(mxGetData(f));
     t.inv[k - 1] = static_cast<const float*>(mxGetData(i));
   }
@@ -152,8 +160,8 @@ std::vector<const float*> threshold_elements(const mxArray* cell, int n, int d,
     const mxArray* e = cell_element(cell, k);
     if (!e) continue;
     if (!has_shape(e, nn, k))
-      reject("coef_thresholds{%d} must be a real single %lld x %d array.", k,
-             static_cast<long long>(nn), k);
+      reject("coef_thresholds{%d} must be a real single %lld x %d array (got %s).", k,
+             static_cast<long long>(nn), k, passed(e).c_str());
     elements[k - 1] = static_cast<const float*>(mxGetData(e));
   }
   for (int k : lengths) {
@@ -171,19 +179,22 @@ void check_gathered(const float* data, bool stacked, const mxArray* a, const Gro
   const double needed = stacked ? static_cast<double>(geo.n) * geo.n * geo.d * geo.G
                                 : static_cast<double>(geo.M) * geo.N * geo.P;
   if (static_cast<double>(mxGetNumberOfElements(a)) < needed)
-    reject("%s must have at least %.0f elements (%s).", name, needed,
-           stacked ? "block_size^2 x rows x columns of match_table" : "the image size");
+    reject("%s must have at least %.0f elements, %s (got %s).", name, needed,
+           stacked ? "block_size^2 x rows x columns of match_table" : "the image size",
+           passed(a).c_str());
 }
 
 }  // namespace
 
-StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
-  gateway::require_inputs(nrhs, 15, "stackop");
+StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
+  gateway::require_input_count(nrhs, 15, 17, "stackop");
+  gateway::require_output_count(nlhs, 5, "stackop");
   StackopCall call;
   ProcessorInputs& in = call.core;
   for (int i = 0; i < 2; ++i) {
     if (mxIsSingle(prhs[i]) && mxIsComplex(prhs[i]))
-      reject("%s must be real.", i == 0 ? "source" : "second_source");
+      reject("%s must be real (got %s).", i == 0 ? "source" : "second_source",
+             passed(prhs[i]).c_str());
   }
   in.source = optional_single(prhs[0]);
   in.source_stacked = mxGetN(prhs[0]) < 2;
@@ -192,7 +203,8 @@ StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
   call.image_dims = image_dims(prhs[2]);
 
   const mxArray* table = prhs[3];
-  if (!mxIsInt32(table) || mxIsComplex(table)) reject("match_table must be a real int32 array.");
+  if (!mxIsInt32(table) || mxIsComplex(table))
+    reject("match_table must be a real int32 array (got %s).", passed(table).c_str());
   if (mxGetM(table) > INT_MAX || mxGetN(table) > INT_MAX) reject("match_table is too large.");
   GroupGeometry& geo = in.geometry;
   geo.M = call.image_dims[0];
@@ -201,38 +213,46 @@ StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
   geo.d = static_cast<int>(mxGetM(table));
   geo.G = static_cast<int>(mxGetN(table));
   geo.table = static_cast<const std::int32_t*>(mxGetData(table));
-  geo.n = gateway::rounded(prhs[5], "block_size");
-  gateway::require_at_least(geo.n, 1, "block_size");
+  geo.n = gateway::rounded_at_least(prhs[5], 1, "block_size");
   // Block and cache sizes are counted from n^2 in 32-bit bytes.
   if (static_cast<std::int64_t>(geo.n) * geo.n > INT_MAX / 4)
-    reject("block_size (%d) is too large.", geo.n);
+    reject("block_size is too large (got %s).", gateway::quoted(mxGetPr(prhs[5])[0]).c_str());
   // A table without groups reads no block, so only one with groups needs
   // blocks that fit the image.
   if (names_a_group(geo) && (geo.n > geo.M || geo.n > geo.N))
-    reject("block_size (%d) must not exceed the image size (%lld x %lld).", geo.n,
-           static_cast<long long>(geo.M), static_cast<long long>(geo.N));
+    reject("block_size must not exceed the image size %lld x %lld (got %s).",
+           static_cast<long long>(geo.M), static_cast<long long>(geo.N),
+           gateway::quoted(mxGetPr(prhs[5])[0]).c_str());
 
   const mxArray* options = prhs[11];
   const mxArray* buffers = option_field(options, "Use2DTBuffers");
-  in.use_caches = !buffers || mxIsLogicalScalarTrue(buffers);
+  in.use_caches = !buffers || gateway::flag(buffers, "options.Use2DTBuffers");
   static_cast<void>(option_field(options, "NumThreads"));  // read, no effect
-  geo.pow2_groups = mxIsLogicalScalarTrue(prhs[12]);
+  geo.pow2_groups = gateway::flag(prhs[12], "pow2_groups");
   const mxArray* type = prhs[13];
-  in.hard = mxIsChar(type) && !mxIsEmpty(type) && mxGetChars(type)[0] == 'h';
-  if (!mxIsChar(prhs[14])) reject("method must be a char array.");
+  if (!mxIsChar(type))
+    reject("threshold_type must be text, 'hard' or 'soft' (got %s).",
+           gateway::described(type).c_str());
+  in.hard = !mxIsEmpty(type) && mxGetChars(type)[0] == 'h';
+  if (!mxIsChar(prhs[14]))
+    reject("method must be a char array (got %s).", passed(prhs[14]).c_str());
   char method[25];
   mxGetString(prhs[14], method, sizeof method);
   in.method = method_by_name(method);
   call.unknown_method = in.method == GroupMethod::none;
 
-  const float* weights = nrhs >= 16 ? optional_single(prhs[15]) : nullptr;
+  const mxArray* weights = nrhs >= 16 && !mxIsEmpty(prhs[15]) ? prhs[15] : nullptr;
   if (weights && reads_group_weights(in.method)) {
-    if (mxIsComplex(prhs[15]) || mxGetNumberOfElements(prhs[15]) < static_cast<size_t>(geo.G))
-      reject("group_weights must be a real single vector of at least %d elements.", geo.G);
-    in.group_weights = weights;
+    // Weights of another class would be left unread, the computed ones used.
+    if (!mxIsSingle(weights) || mxIsComplex(weights) ||
+        mxGetNumberOfElements(weights) < static_cast<size_t>(geo.G))
+      reject("group_weights must be a real single vector of at least %d elements (got %s).", geo.G,
+             gateway::described(weights).c_str());
+    in.group_weights = static_cast<const float*>(mxGetData(weights));
   }
   if (nrhs >= 17 && !mxIsEmpty(prhs[16]) && calls_out(in.method)) {
-    if (!mxIsChar(prhs[16])) reject("callback_name must be a char array.");
+    if (!mxIsChar(prhs[16]))
+      reject("callback_name must be a char array (got %s).", passed(prhs[16]).c_str());
     call.callback_name = mxArrayToString(prhs[16]);
   }
 
@@ -245,12 +265,16 @@ StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
   if (needs_source && !lengths.empty()) {
     const bool want_stacked = m == GroupMethod::phi_transpose;
     if (!in.source || in.source_stacked != want_stacked)
-      reject(want_stacked ? "source must be a single column of stacked 3-D spectra for PHI_T."
-                          : "source must be a single image (2 or more columns) for this method.");
+      reject(want_stacked
+                 ? "source must be a single column of stacked 3-D spectra for PHI_T (got %s)."
+                 : "source must be a single image (2 or more columns) for this method (got %s).",
+             passed(prhs[0]).c_str());
     if (in.second && in.second_stacked && (m == GroupMethod::wiener || calls_out(m)))
-      reject("second_source must be a single image (2 or more columns) for this method.");
+      reject("second_source must be a single image (2 or more columns) for this method (got %s).",
+             passed(prhs[1]).c_str());
     if (m == GroupMethod::wiener && !in.second)
-      reject("second_source must be a single image for method w.");
+      reject("second_source must be a single image for method w (got %s).",
+             passed(prhs[1]).c_str());
   }
   check_gathered(in.source, in.source_stacked, prhs[0], geo, "source");
   check_gathered(in.second, in.second_stacked, prhs[1], geo, "second_source");
@@ -262,19 +286,22 @@ StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]) {
     read_block_matrices(prhs[6], prhs[7], geo.n, t);
     if (mxGetNumberOfElements(prhs[8]) != 0 && (!mxIsCell(prhs[8]) || !mxIsCell(prhs[9])))
       reject(
-          "fwd_group_transforms and inv_group_transforms must be cell arrays (or an empty "
-          "fwd_group_transforms for the Haar transform).");
+          "fwd_group_transforms and inv_group_transforms must be cell arrays, or an empty "
+          "fwd_group_transforms for the Haar transform (got %s and %s).",
+          passed(prhs[8]).c_str(), passed(prhs[9]).c_str());
     read_group_transforms(prhs[8], prhs[9], lengths, t);
   }
   if (uses_thresholds(m)) {
     if (!lengths.empty() && !mxIsCell(prhs[4]))
-      reject("coef_thresholds must be a cell array of single arrays.");
+      reject("coef_thresholds must be a cell array of single arrays (got %s).",
+             passed(prhs[4]).c_str());
     in.threshold_elements = threshold_elements(prhs[4], geo.n, geo.d, lengths);
   }
   if (uses_window(m)) {
     in.window = optional_single(prhs[10]);
     if (!lengths.empty() && (!in.window || !has_shape(prhs[10], geo.n, geo.n)))
-      reject("kaiser_window must be a real single %d x %d array.", geo.n, geo.n);
+      reject("kaiser_window must be a real single %d x %d array (got %s).", geo.n, geo.n,
+             passed(prhs[10]).c_str());
   }
   if (calls_out(m) && !lengths.empty() && !call.callback_name)
     reject("callback_name must name the function that method %s calls.", method);

@@ -17,6 +17,6 @@ struct StackopCall {
   char* callback_name = nullptr;  // host string (mxFree)
 };
 
-StackopCall read_stackop_inputs(int nrhs, const mxArray* prhs[]);
+StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]);
 
 }  // namespace cofil::group_tools

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "gateway.h"
 #include "mex.h"
@@ -22,21 +23,27 @@ inline void require_plain(const mxArray* input, const char* name) {
     gateway::reject("%s must be a real, non-sparse array", name);
 }
 
-// First element of a scalar input, which must exist.
+// The value of a scalar input: exactly one element.
 template <class Sample>
-Sample first_element(const mxArray* input, const char* name) {
-  if (mxGetNumberOfElements(input) == 0) gateway::reject("%s must not be empty", name);
+Sample scalar_value(const mxArray* input, const char* name) {
+  if (mxGetNumberOfElements(input) != 1)
+    gateway::reject("%s must be a scalar (got %s)", name, gateway::described(input).c_str());
   return static_cast<const Sample*>(mxGetData(input))[0];
 }
 
-// First element truncated toward zero, required to be finite and from `min` to 2^31 - 1.
+// The value truncated toward zero, required to be finite and from `min` to 2^31 - 1.
 template <class Sample>
 int truncated_scalar(const mxArray* input, const char* name, int min) {
-  const double value = first_element<Sample>(input, name);
+  const double value = scalar_value<Sample>(input, name);
   const double whole = std::trunc(value);
-  if (!(whole >= min && whole <= 2147483647.0))
-    gateway::reject("%s must be a finite number of %d or more (its integer part is used); got %g",
-                    name, min, value);
+  const std::string passed = gateway::quoted(value);
+  if (std::isnan(value) || std::isinf(value))
+    gateway::reject("%s must be finite (got %s)", name, passed.c_str());
+  if (whole > 2147483647.0)
+    gateway::reject("%s must be at most 2147483647, the int range (got %s)", name, passed.c_str());
+  if (whole < min)
+    gateway::reject("%s must be %d or more, its integer part being used (got %s)", name, min,
+                    passed.c_str());
   return static_cast<int>(whole);
 }
 

@@ -6,7 +6,8 @@
 %                 M x N x D volume (D >= 4).
 %   patch_radius  a: patches are n x n (volume: n x n x n) with n = 2a + 1.
 %   thread_count  number of threads (1 or more); rows are dealt out round-robin.
-%   Every input must be double; scalars are truncated to integers.
+%   Every input must be double; scalars are single numbers, truncated to
+%   integers. A fourth input is refused.
 %
 %   V is double, one column per interior pixel (at least a from every border),
 %   in column-major pixel order: (M-2a)*(N-2a) columns of n*n*K values (volume:

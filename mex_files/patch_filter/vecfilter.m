@@ -11,9 +11,11 @@
 %                     (volume: (2s+1)^3).
 %   filter_strength   h: a neighbour weighs exp(-d2/h^2), d2 being the squared
 %                     distance of the two patch vectors; with h = 0 only
-%                     neighbours with identical patch vectors count.
+%                     neighbours with identical patch vectors count; NaN is
+%                     refused.
 %   thread_count      number of threads (1 or more).
-%   Every input must be double; the radii and thread_count are truncated.
+%   Every input must be double, each scalar a single number; the radii and
+%   thread_count are truncated. A seventh input is refused.
 %
 %   F is double, [M-2H, N-2H, K] (volume: [M-2H, N-2H, D-2H]) with H = a + s:
 %   pixel (r, c) of F belongs to pixel (r+H, c+H) of the image. The pixel itself

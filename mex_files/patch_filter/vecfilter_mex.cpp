@@ -14,10 +14,12 @@ namespace {
 using Sample = float;
 constexpr mxClassID kSampleClass = mxSINGLE_CLASS;
 constexpr const char* kClassMessage = "Inputs must be float";
+constexpr const char* kName = "vecfilter_single";
 #else
 using Sample = double;
 constexpr mxClassID kSampleClass = mxDOUBLE_CLASS;
 constexpr const char* kClassMessage = "Inputs must be double";
+constexpr const char* kName = "vecfilter";
 #endif
 
 }  // namespace
@@ -34,6 +36,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     reject_input(
         "six inputs required: image, patch_vectors, patch_radius, neighbour_radius, "
         "filter_strength, thread_count");
+  gateway::require_input_count(nrhs, 6, 6, kName);
 
   const char* const names[] = {"image",           "patch_vectors",
                                "patch_radius",    "neighbour_radius",
@@ -41,7 +44,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   for (int i = 0; i < 6; ++i) require_plain(prhs[i], names[i]);
   const int a = truncated_scalar<Sample>(prhs[2], "patch_radius", 0);
   const int s = truncated_scalar<Sample>(prhs[3], "neighbour_radius", 0);
-  const Sample h = first_element<Sample>(prhs[4], "filter_strength");
+  const Sample h = scalar_value<Sample>(prhs[4], "filter_strength");
+  // Every weight but that of an identical patch vector would be NaN.
+  if (std::isnan(h)) gateway::reject("filter_strength must not be NaN");
   const int thread_count = truncated_scalar<Sample>(prhs[5], "thread_count", 1);
   const mwSize* extent = mxGetDimensions(prhs[0]);
   const ImageDims dims{static_cast<std::ptrdiff_t>(extent[0]),

@@ -4,7 +4,7 @@
 
 namespace cv = cofil::video;
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  cv::run_video_gateway(nrhs, prhs, plhs, cv::kWienerVideoPositions, "cofil_wiener_video",
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  cv::run_video_gateway(nlhs, plhs, nrhs, prhs, cv::kWienerVideoPositions, "cofil_wiener_video",
                         cv::select_wiener_video, cv::run_wiener_video_variant);
 }

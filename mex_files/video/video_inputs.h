@@ -31,7 +31,7 @@ class VideoInputs {
  public:
   // Reads and checks everything but inv_block_transform, which only some
   // variants multiply by (require_inv_block_transform).
-  VideoInputs(int nrhs, const mxArray* const prhs[], const VideoPositions& at,
+  VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const VideoPositions& at,
               const char* function_name);
 
   bool group_cells_empty() const { return cells_empty_; }

@@ -4,7 +4,7 @@
 
 namespace cv = cofil::video;
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  cv::run_video_gateway(nrhs, prhs, plhs, cv::kThrVideoPositions, "cofil_thr_video6ME_ONE",
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  cv::run_video_gateway(nlhs, plhs, nrhs, prhs, cv::kThrVideoPositions, "cofil_thr_video6ME_ONE",
                         cv::select_thr_video6ME_ONE, cv::run_thr_video6ME_ONE_variant);
 }

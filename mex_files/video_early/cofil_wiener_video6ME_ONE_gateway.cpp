@@ -4,7 +4,8 @@
 
 namespace cv = cofil::video;
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  cv::run_video_gateway(nrhs, prhs, plhs, cv::kWienerVideoPositions, "cofil_wiener_video6ME_ONE",
-                        cv::select_wiener_video6ME_ONE, cv::run_wiener_video6ME_ONE_variant);
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  cv::run_video_gateway(nlhs, plhs, nrhs, prhs, cv::kWienerVideoPositions,
+                        "cofil_wiener_video6ME_ONE", cv::select_wiener_video6ME_ONE,
+                        cv::run_wiener_video6ME_ONE_variant);
 }

@@ -1,6 +1,7 @@
 % Every bad call of patchseek and stackop stops before any work with an
-% error that names the input (or the exact message of the module), and the
-% host keeps working afterwards.
+% error that names the input and quotes what was passed (or the module's
+% own message), and the host keeps working after each; flags given as
+% numbers mean what the same logical means.
 function test_group_tools_errors()
   I = single(cofil_test_image(12, 10));
   S = struct();
@@ -18,84 +19,106 @@ function test_group_tools_errors()
   callout = with(base, 15, 'e');
 
   calls = {
-    % module, inputs, exact message or {identifier, text in the message}
-    'patchseek', seek(1:8), {bad, '9 inputs'}
-    'patchseek', with(seek, 1, double(I)), {bad, 'image'}
-    'patchseek', with(seek, 1, complex(I, I)), {bad, 'image'}
-    'patchseek', with(seek, 1, single(rand(4, 4, 2, 2))), 'Input array should be 2D or 3D'
-    'patchseek', with(seek, 2, [1 14]), {bad, 'ref_indices'}
-    'patchseek', with(seek, 2, int32([1 0])), {bad, 'ref_indices'}
-    'patchseek', with(seek, 2, int32(121)), {bad, 'ref_indices'}
-    'patchseek', with(seek, 3, 0), {bad, 'block_size'}
-    'patchseek', with(seek, 3, NaN), {bad, 'block_size'}
-    'patchseek', with(seek, 3, []), {bad, 'block_size'}
-    'patchseek', with(seek, 3, single(3)), {bad, 'block_size'}
-    'patchseek', with(seek, 4, Inf), {bad, 'search_radius'}
-    'patchseek', with(seek, 5, 3e10), {bad, 'slice_radius'}
-    'patchseek', with(seek, 6, 0.5), {bad, 'max_group_size'}
-    'patchseek', with(seek, 7, int8(1)), {bad, 'match_threshold'}
-    'stackop', base(1:14), {bad, '15 inputs'}
-    'stackop', with(base, 3, 12), 'Input array should be 2D or 3D'
-    'stackop', with(base, 3, [12 10 1 1]), 'Input array should be 2D or 3D'
-    'stackop', with(base, 3, int32([12 10])), {bad, 'image_size'}
-    'stackop', with(base, 3, [12 0]), {bad, 'image_size'}
-    'stackop', with(base, 3, sparse([12 10])), {bad, 'image_size'}
-    'stackop', with(base, 4, double(table)), {bad, 'match_table'}
-    'stackop', with(base, 4, int32(121)), {bad, 'match_table'}
-    'stackop', with(base, 4, short), {bad, 'match_table'}
-    'stackop', with(base, 4, int32(-3)), {bad, 'match_table'}
-    'stackop', with(base, 6, 0), {bad, 'block_size'}
-    'stackop', with(base, 6, 11), {bad, 'block_size'}
-    'stackop', with(base, 4, zeros(4, 2, 'int32'), 6, 1e5), {bad, 'block_size'}
-    'stackop', with(base, 7, double(base{7})), {bad, 'fwd_block_matrix'}
-    'stackop', with(base, 7, base{7}(1:2, :)), {bad, 'fwd_block_matrix'}
-    'stackop', with(base, 8, single(eye(9))), {bad, 'fwd_block_matrix'}
-    'stackop', with(base, 9, single(1)), {bad, 'fwd_group_transforms'}
-    'stackop', with(base, 9, {single(1)}, 10, {single(1)}), {bad, 'fwd_group_transforms{4}'}
+    % module, inputs, outputs, exact message or {identifier, text in the message}
+    'patchseek', seek(1:8), 0, {bad, '9 inputs'}
+    'patchseek', with(seek, 1, double(I)), 0, {bad, 'image'}
+    'patchseek', with(seek, 1, complex(I, I)), 0, {bad, 'image'}
+    'patchseek', with(seek, 1, single(rand(4, 4, 2, 2))), 0, 'Input array should be 2D or 3D'
+    'patchseek', with(seek, 2, [1 14]), 0, {bad, 'ref_indices'}
+    'patchseek', with(seek, 2, int32([1 0])), 0, {bad, 'ref_indices'}
+    'patchseek', with(seek, 2, int32(121)), 0, {bad, 'ref_indices'}
+    'patchseek', with(seek, 3, 0), 0, {bad, 'block_size'}
+    'patchseek', with(seek, 3, NaN), 0, {bad, 'block_size'}
+    'patchseek', with(seek, 3, []), 0, {bad, 'block_size'}
+    'patchseek', with(seek, 3, single(3)), 0, {bad, 'block_size'}
+    'patchseek', with(seek, 4, Inf), 0, {bad, 'search_radius'}
+    'patchseek', with(seek, 5, 3e10), 0, {bad, 'slice_radius'}
+    'patchseek', with(seek, 6, 0.5), 0, {bad, 'max_group_size'}
+    'patchseek', with(seek, 7, int8(1)), 0, {bad, 'match_threshold'}
+    'stackop', base(1:14), 0, {bad, '15 inputs'}
+    'stackop', with(base, 3, 12), 0, 'Input array should be 2D or 3D'
+    'stackop', with(base, 3, [12 10 1 1]), 0, 'Input array should be 2D or 3D'
+    'stackop', with(base, 3, int32([12 10])), 0, {bad, 'image_size'}
+    'stackop', with(base, 3, [12 0]), 0, {bad, 'image_size'}
+    'stackop', with(base, 3, sparse([12 10])), 0, {bad, 'image_size'}
+    'stackop', with(base, 4, double(table)), 0, {bad, 'match_table'}
+    'stackop', with(base, 4, int32(121)), 0, {bad, 'match_table'}
+    'stackop', with(base, 4, short), 0, {bad, 'match_table'}
+    'stackop', with(base, 4, int32(-3)), 0, {bad, 'match_table'}
+    'stackop', with(base, 6, 0), 0, {bad, 'block_size'}
+    'stackop', with(base, 6, 11), 0, {bad, 'block_size'}
+    'stackop', with(base, 4, zeros(4, 2, 'int32'), 6, 1e5), 0, {bad, 'block_size'}
+    'stackop', with(base, 7, double(base{7})), 0, {bad, 'fwd_block_matrix'}
+    'stackop', with(base, 7, base{7}(1:2, :)), 0, {bad, 'fwd_block_matrix'}
+    'stackop', with(base, 8, single(eye(9))), 0, {bad, 'fwd_block_matrix'}
+    'stackop', with(base, 9, single(1)), 0, {bad, 'fwd_group_transforms'}
+    'stackop', with(base, 9, {single(1)}, 10, {single(1)}), 0, {bad, 'fwd_group_transforms{4}'}
     'stackop', with(base, 9, {1, 1, 1, single(eye(3))}, 10, {1, 1, 1, single(eye(3))}), ...
-      {bad, 'fwd_group_transforms{4}'}
-    'stackop', with(base, 4, odd, 13, false), {bad, 'pow2_groups'}
-    'stackop', with(base, 5, single(1)), {bad, 'coef_thresholds'}
-    'stackop', with(base, 5, base{5}(1:3)), {bad, 'coef_thresholds{4}'}
-    'stackop', with(base, 5, with(base{5}, 2, single(ones(9, 3)))), {bad, 'coef_thresholds{2}'}
-    'stackop', with(base, 11, []), {bad, 'kaiser_window'}
-    'stackop', with(base, 11, ones(3)), {bad, 'kaiser_window'}
-    'stackop', with(base, 11, ones(4, 'single')), {bad, 'kaiser_window'}
-    'stackop', with(base, 1, []), {bad, 'source'}
-    'stackop', with(base, 1, I(:)), {bad, 'source'}
-    'stackop', with(base, 1, complex(I, I)), {bad, 'source'}
-    'stackop', with(base, 1, I(1:6, :)), {bad, 'source'}
-    'stackop', with(base, 15, 'PHI_T'), {bad, 'source'}
-    'stackop', with(base, 15, 'PHI_T', 1, single(ones(9 * 4, 1))), {bad, 'source'}
-    'stackop', wiener, {bad, 'second_source'}
-    'stackop', with(wiener, 2, I(:)), {bad, 'second_source'}
-    'stackop', with(base, 15, 'GetW', 2, single(ones(3))), {bad, 'second_source'}
-    'stackop', with(base, 15, 7), {bad, 'method'}
-    'stackop', [with(base, 15, 'g'), {single(1)}], {bad, 'group_weights'}
-    'stackop', callout, {bad, 'callback_name'}
-    'stackop', [callout, {[], 12}], {bad, 'callback_name'}
+      0, {bad, 'fwd_group_transforms{4}'}
+    'stackop', with(base, 4, odd, 13, false), 0, {bad, 'pow2_groups'}
+    'stackop', with(base, 5, single(1)), 0, {bad, 'coef_thresholds'}
+    'stackop', with(base, 5, base{5}(1:3)), 0, {bad, 'coef_thresholds{4}'}
+    'stackop', with(base, 5, with(base{5}, 2, single(ones(9, 3)))), 0, {bad, 'coef_thresholds{2}'}
+    'stackop', with(base, 11, []), 0, {bad, 'kaiser_window'}
+    'stackop', with(base, 11, ones(3)), 0, {bad, 'kaiser_window'}
+    'stackop', with(base, 11, ones(4, 'single')), 0, {bad, 'kaiser_window'}
+    'stackop', with(base, 1, []), 0, {bad, 'source'}
+    'stackop', with(base, 1, I(:)), 0, {bad, 'source'}
+    'stackop', with(base, 1, complex(I, I)), 0, {bad, 'source'}
+    'stackop', with(base, 1, I(1:6, :)), 0, {bad, 'source'}
+    'stackop', with(base, 15, 'PHI_T'), 0, {bad, 'source'}
+    'stackop', with(base, 15, 'PHI_T', 1, single(ones(9 * 4, 1))), 0, {bad, 'source'}
+    'stackop', wiener, 0, {bad, 'second_source'}
+    'stackop', with(wiener, 2, I(:)), 0, {bad, 'second_source'}
+    'stackop', with(base, 15, 'GetW', 2, single(ones(3))), 0, {bad, 'second_source'}
+    'stackop', with(base, 15, 7), 0, {bad, 'method'}
+    'stackop', [with(base, 15, 'g'), {single(1)}], 0, {bad, 'group_weights'}
+    'stackop', with(base, 13, 'yes'), 0, {bad, 'pow2_groups must be a logical or real numeric'}
+    'stackop', with(base, 13, [true true]), 0, {bad, 'pow2_groups'}
+    'stackop', with(base, 13, complex(1, 1)), 0, {bad, 'pow2_groups'}
+    'stackop', with(base, 12, struct('Use2DTBuffers', 'no')), 0, {bad, 'Use2DTBuffers'}
+    'stackop', with(base, 14, 1), 0, {bad, 'threshold_type must be text'}
+    'stackop', [with(base, 15, 'g'), {ones(2, 1)}], 0, {bad, 'group_weights'}
+    'stackop', [with(base, 15, 'GetW'), {int32([1 1])}], 0, {bad, 'group_weights'}
+    'patchseek', [seek, {1}], 1, {bad, 'takes 9 inputs, got 10'}
+    'patchseek', seek, 3, {bad, 'returns at most 2 outputs; 3 were requested'}
+    'stackop', [base, {[], [], 1}], 1, {bad, 'takes at most 17 inputs, got 18'}
+    'stackop', base, 6, {bad, 'returns at most 5 outputs; 6 were requested'}
+    'patchseek', with(seek, 3, 0.5), 1, {bad, 'block_size must be at least 1 (got 0.5)'}
+    'stackop', with(base, 6, -3), 1, {bad, 'block_size must be at least 1 (got -3)'}
+    'stackop', with(base, 7, double(base{7})), 1, {bad, 'got 3 x 3 double and 3 x 3 single'}
+    'stackop', callout, 0, {bad, 'callback_name'}
+    'stackop', [callout, {[], 12}], 0, {bad, 'callback_name'}
   };
+  % The host's own messages (the Part-quoted ones) carry no identifier.
+  refused = cell(rows(calls), 3);
   for i = 1:rows(calls)
-    [name, inputs, expected] = calls{i, :};
-    try
-      feval(name, inputs{:});
-      error('test:noError', 'call %d of %s raised no error', i, name);
-    catch err
-      if ischar(expected)
-        % The host puts the module's name in front of its own messages.
-        ok = strcmp(err.message, expected) || strcmp(err.message, [name ': ' expected]);
-      else
-        ok = strcmp(err.identifier, expected{1}) && ~isempty(strfind(err.message, expected{2}));
-      end
-      if ~ok
-        error('test:wrongError', 'call %d of %s: got %s "%s"', i, name, err.identifier, ...
-              err.message);
-      end
+    [name, inputs, outputs, expected] = calls{i, :};
+    if ischar(expected)
+      expected = {'', expected};
     end
-    % The host survives and the modules still work.
-    assert(isequal(patchseek(seek{:}), table));
+    refused(i, :) = {@() cofil_call_outputs(outputs, str2func(name), inputs{:}), expected{:}};
   end
+  % Flags take a logical or any real numeric scalar, non-zero (NaN too)
+  % meaning true.
+  sums = @(args) stackop_sums(args);
+  same = {
+    @() sums(with(base, 4, odd, 13, 1)), @() sums(with(base, 4, odd, 13, true))
+    @() sums(with(base, 4, odd, 13, int8(-2))), @() sums(with(base, 4, odd, 13, true))
+    @() sums(with(base, 4, odd, 13, NaN)), @() sums(with(base, 4, odd, 13, true))
+    @() sums(with(base, 13, 0)), @() sums(with(base, 13, false))
+    @() sums(with(base, 13, single(0))), @() sums(with(base, 13, false))
+    @() sums(with(base, 12, struct('Use2DTBuffers', 0))), @() sums(base)
+    @() sums(with(base, 12, struct('Use2DTBuffers', uint8(7)))), @() sums(base)
+  };
+  cofil_check_table(refused, same, @() isequal(patchseek(seek{:}), table));
   % Unread inputs are not checked: "GetW" needs no source, no transforms.
   E = stackop([], [], size(I), table, [], 3, [], [], 5, [], [], 1, true, '', 'GetW');
   assert(any(E(:) > 0));
+end
+
+% The estimate and weight sums of a stackop call.
+function out = stackop_sums(args)
+  out = cell(1, 2);
+  [out{:}] = stackop(args{:});
 end

@@ -30,8 +30,9 @@ function test_stackop_callout()
   assert(isequal(out{5}, weights));
 
   % A function that fails, or returns double stacks: one warning per group,
-  % zero sums, -1 counts; the next call works.
-  for f = {'group_fails', 'group_wrong_class'}
+  % with an identifier a script can catch or silence; zero sums, -1 counts;
+  % the next call works.
+  for f = {'group_fails', 'cofil:callbackFailed'; 'group_wrong_class', 'cofil:badCallbackResult'}'
     for method = {'e', 'ef'}
       a = [group_args(I, table, n, method{1}, 0), {[], f{1}}];
       lastwarn('');
@@ -42,9 +43,13 @@ function test_stackop_callout()
       assert(warnings == G, text);
       assert(all(cellfun(@(o) all(o(:) == 0), out(1:3))));
       assert(all(out{4} == -1) && all(out{5} == -1));
+      assert(strcmp(id, f{2}), id);
+      state = warning('off', f{2});
+      text = evalc('stackop_call(a, 1);');
+      warning(state);
+      assert(isempty(strfind(text, 'warning: ')), text);
     end
   end
-  assert(strcmp(id, 'cofil:badCallbackResult'));
   out = stackop_call([group_args(I, table, n, 'e', 0), {[], 'group_echo'}], 1);
   assert(any(out{1}(:) ~= 0));
 end

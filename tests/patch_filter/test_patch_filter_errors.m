@@ -1,5 +1,6 @@
 % Every bad call of patchvectors, vecfilter and vecfilter_single ends in its
-% error, and the host keeps working afterwards.
+% error, naming the input and quoting what was passed, and the host keeps
+% working after each.
 function test_patch_filter_errors()
   I = rand(9, 8);
   V = patchvectors(I, 1, 1);
@@ -23,6 +24,10 @@ function test_patch_filter_errors()
     'patchvectors', {I, Inf, 1}, 1, {bad, 'patch_radius'}
     'patchvectors', {I, 4, 1}, 1, {bad, 'patch_radius'}
     'patchvectors', {rand(9, 9, 4), 2, 1}, 1, {bad, 'slices'}
+    'patchvectors', {I, 1, 1, 1}, 1, {bad, 'patchvectors takes 3 inputs, got 4'}
+    'patchvectors', {I, [1 1], 1}, 1, {bad, 'patch_radius must be a scalar'}
+    'patchvectors', {I, -3.5, 1}, 1, {bad, 'got -3.5'}
+    'patchvectors', {I, 1, 3e9}, 1, {bad, 'thread_count must be at most 2147483647, the int range (got 3000000000)'}
     'patchvectors', {sparse(I), 1, 1}, 1, {bad, 'image'}
     'patchvectors', {complex(I, I), 1, 1}, 1, {bad, 'image'}
     'vecfilter', {I, V}, 1, 'At least three inputs required.'
@@ -43,6 +48,10 @@ function test_patch_filter_errors()
     'vecfilter', {rand(10, 8), V, 1, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
     'vecfilter', {I, V, 2, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
     'vecfilter', {I, sparse(V), 1, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
+    'vecfilter', {I, V, 1, 1, 0.1, 1, 1}, 1, {bad, 'vecfilter takes 6 inputs, got 7'}
+    'vecfilter', {I, V, 1, 1, NaN, 1}, 1, {bad, 'filter_strength'}
+    'vecfilter', {I, V, 1, 1, [0.1 0.2], 1}, 1, {bad, 'filter_strength must be a scalar'}
+    'vecfilter', {I, V, 1, 1, 0.1, Inf}, 1, {bad, 'thread_count must be finite'}
     'vecfilter_single', {S(I), S(V)}, 1, 'At least three inputs required.'
     'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(1)}, 2, 'One output required'
     'vecfilter_single', {I, V, 1, 1, 0.1, 1}, 1, 'Inputs must be float'
@@ -54,43 +63,18 @@ function test_patch_filter_errors()
     'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(NaN)}, 1, {bad, 'thread_count'}
     'vecfilter_single', {S(I), S(V(:, 2:end)), S(1), S(1), S(0.1), S(1)}, 1, {bad, 'patch_vectors'}
     'vecfilter_single', {complex(S(I), S(I)), S(V), S(1), S(1), S(0.1), S(1)}, 1, {bad, 'image'}
+    'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(1), S(1)}, 1, {bad, 'vecfilter_single takes 6'}
+    'vecfilter_single', {S(I), S(V), S(1), S(1), S(NaN), S(1)}, 1, {bad, 'filter_strength'}
   };
+  % The Part-quoted messages of the modules carry no identifier.
+  refused = cell(rows(calls), 3);
   for i = 1:rows(calls)
     [name, inputs, outputs, expected] = calls{i, :};
-    [message, identifier] = failure_of(name, inputs, outputs);
-    where = sprintf('call %d (%s)', i, name);
     if ischar(expected)
-      % The host may put the function's name in front of the message.
-      assert(any(strcmp(message, {expected, [name ': ' expected]})), ...
-             '%s: got "%s", expected "%s"', where, message, expected);
-    else
-      assert(strcmp(identifier, expected{1}), '%s: identifier "%s"', where, identifier);
-      assert(!isempty(strfind(message, expected{2})), ...
-             '%s: "%s" does not name %s', where, message, expected{2});
+      expected = {'', expected};
     end
+    refused(i, :) = {@() cofil_call_outputs(outputs, str2func(name), inputs{:}), expected{:}};
   end
-
-  % The host still works, and so do the modules.
+  cofil_check_table(refused, {}, @() isequal(patchvectors(I, 1, 2), V));
   assert(size(vecfilter(I, patchvectors(I, 1, 2), 1, 1, 0.1, 2)), [5 4]);
-end
-
-% Calls the function with the given number of outputs and returns the error it
-% raised; fails when it raised none.
-function [message, identifier] = failure_of(name, inputs, outputs)
-  f = str2func(name);
-  try
-    switch outputs
-      case 0
-        f(inputs{:});
-      case 1
-        out = f(inputs{:});
-      otherwise
-        [out, other] = f(inputs{:});
-    end
-  catch err
-    message = err.message;
-    identifier = err.identifier;
-    return;
-  end
-  error('%s(%d inputs) with %d outputs raised no error', name, numel(inputs), outputs);
 end
