@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "avi_stream.h"
 #include "gateway.h"
 
 namespace cofil::avi_video {
@@ -19,6 +20,13 @@ std::vector<std::string> avi_file_names(const mxArray* cells, int count) {
     names.emplace_back(text);
     mxFree(text);
   }
+  const std::string& output = names.back();
+  for (int i = 0; i + 1 < count; ++i)
+    if (avi::same_file(output.c_str(), names[static_cast<size_t>(i)].c_str()))
+      gateway::reject(
+          "avi_files{%d} ('%s') is the same file as avi_files{%d} ('%s'); the output must be "
+          "another file.",
+          count, output.c_str(), i + 1, names[static_cast<size_t>(i)].c_str());
   return names;
 }
 

@@ -13,7 +13,9 @@
 
 namespace cofil::avi_video {
 
-// Elements 0 .. count - 1 of the cell, each a character array.
+// Elements 0 .. count - 1 of the cell, each a character array; the last names the output,
+// which may not be the same file as any of the others (through a link or another spelling
+// too): it would be emptied before its first frame is read.
 std::vector<std::string> avi_file_names(const mxArray* cells, int count);
 
 // temporal_window odd and at least 1, best_per_frame at least 1, and a window of best lists

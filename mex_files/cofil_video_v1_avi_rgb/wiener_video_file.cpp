@@ -29,6 +29,7 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
                   avi::StreamReader& basic, avi::FileWriter& output, MakeBlock make_block,
                   Along along, const Printer& print) {
   const FrameGeometry& g = s.geometry;
+  const FrameGeometry& gb = s.basic_geometry;
   const int Nt = in.temporal_window;
   try {
     FrameWindow<2> win(g, Nt);
@@ -45,12 +46,12 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
         return false;
       }
       frame_to_opponent(g, raw, win.colour(kNoisyRing, slot), nullptr);
-      if (const uint32_t hr = basic.read(frame, raw, g.frame_bytes)) {
+      if (const uint32_t hr = basic.read(frame, raw, gb.frame_bytes)) {
         print(formatted("Error loading frame %d, line %d (hr = %x)\n", frame,
                         sliding ? kSlideBasicLine : kFillBasicLine, hr));
         return false;
       }
-      frame_to_opponent(g, raw, win.colour(kBasicRing, slot), win.luma(slot));
+      frame_to_opponent(gb, raw, win.colour(kBasicRing, slot), win.luma(slot));
       if (!sliding) win.clear_sums(slot);
       return true;
     };

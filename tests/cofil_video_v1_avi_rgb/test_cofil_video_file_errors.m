@@ -76,6 +76,35 @@ function test_cofil_video_file_errors()
       3, 8, 16, [], 0.2, 5, 0.1, [], p.fwd_block, p.inv_block, {}, [], 0.02, [], p.window, 2, [], ...
       3, 2, 0), bad, 'needs 24 inputs');
   cofil_expect_error(@() avi_wiener_call(f('in.avi'), f('basic.avi'), {}, p), bad, 'avi_files{3}');
+  % An output that is an input, however it is named: refused before anything is opened for
+  % writing, and the input keeps every byte.
+  system(sprintf('ln -s "%s" "%s"', f('in.avi'), f('in_link.avi')));
+  system(sprintf('ln -s "%s" "%s"', f('basic.avi'), f('basic_link.avi')));
+  spelled = @(name) [dir '/./' name];
+  same = {
+    @() avi_thr_call(f('in.avi'), f('in.avi'), p), 'in.avi'
+    @() avi_thr_call(f('in.avi'), f('in_link.avi'), p), 'in.avi'
+    @() avi_thr_call(f('in.avi'), spelled('in.avi'), p), 'in.avi'
+    @() avi_thr_call(f('in_link.avi'), f('in.avi'), p), 'in.avi'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), f('in.avi'), p), 'in.avi'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), f('basic.avi'), p), 'basic.avi'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), f('basic_link.avi'), p), 'basic.avi'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), spelled('basic.avi'), p), 'basic.avi'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), spelled('in.avi'), p), 'in.avi'
+  };
+  file_hash = @(name) hash('sha256', fileread(f(name)));
+  before = struct('in', file_hash('in.avi'), 'basic', file_hash('basic.avi'));
+  for k = 1:rows(same)
+    cofil_expect_error(same{k, 1}, bad, 'is the same file as');
+    victim = strtok(same{k, 2}, '.');
+    assert(strcmp(file_hash(same{k, 2}), before.(victim)), 'case %d changed %s', k, same{k, 2});
+  end
+  % Another file of the same name elsewhere is no input.
+  mkdir(f('elsewhere'));
+  avi_thr_call(f('in.avi'), fullfile(dir, 'elsewhere', 'in.avi'), p);
+  assert(strcmp(file_hash('in.avi'), before.in));
+  assert(exist(fullfile(dir, 'elsewhere', 'in.avi'), 'file') == 2);
+
   % Still alive and working.
   avi_wiener_call(f('in.avi'), f('basic.avi'), f('out.avi'), p);
   assert(exist(f('out.avi'), 'file') == 2);
