@@ -34,17 +34,19 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 }  // namespace
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_inputs(nrhs, IN_COUNT, "cofil_thr_colored_noise");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_thr_colored_noise");
+  gw::require_output_count(nlhs, 1, "cofil_thr_colored_noise");
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_double(noisy, "noisy");
-  const gw::ImageSize size = gw::image_size(noisy, "noisy");
+  const gw::ImageSize size = gw::plane_size(noisy, "noisy");
 
   cofil::ColoredThrParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, IN_COEFF_SIGMA, noisy, p);
+  const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, IN_COEFF_SIGMA,
+                                                      cofil::CoeffSigma::Floored, noisy, p);
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.prefilter_scale = gw::narrowed(prhs[IN_PREFILTER_SCALE], "prefilter_scale");

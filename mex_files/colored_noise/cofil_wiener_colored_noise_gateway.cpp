@@ -33,20 +33,22 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 }  // namespace
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_inputs(nrhs, IN_COUNT, "cofil_wiener_colored_noise");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_wiener_colored_noise");
+  gw::require_output_count(nlhs, 1, "cofil_wiener_colored_noise");
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_double(noisy, "noisy");
-  const gw::ImageSize size = gw::image_size(noisy, "noisy");
-  const size_t pixels = static_cast<size_t>(size.M) * size.N;
-  gw::require_single(prhs[IN_BASIC_ESTIMATE], pixels, "basic_estimate");
+  const gw::ImageSize size = gw::plane_size(noisy, "noisy");
+  gw::require_real_single(prhs[IN_BASIC_ESTIMATE], "basic_estimate");
+  gw::require_same_size(prhs[IN_BASIC_ESTIMATE], noisy, "basic_estimate", "noisy");
 
   cofil::ColoredWienerParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, IN_COEFF_SIGMA, noisy, p);
-  p.wiener_cut_factor = gw::narrowed(prhs[IN_WIENER_CUT_FACTOR], "wiener_cut_factor");
+  const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, IN_COEFF_SIGMA,
+                                                      cofil::CoeffSigma::NoiseLevels, noisy, p);
+  p.wiener_cut_factor = gw::narrowed_not_nan(prhs[IN_WIENER_CUT_FACTOR], "wiener_cut_factor");
 
   // Do the job.
   p.basic_estimate = static_cast<const float*>(mxGetData(prhs[IN_BASIC_ESTIMATE]));

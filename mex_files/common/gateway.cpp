@@ -19,37 +19,135 @@ void reject(const char* format, ...) {
   std::abort();  // not reached: the host ends the call
 }
 
+namespace {
+
+std::string dims_text(const mxArray* a) {
+  const mwSize* dims = mxGetDimensions(a);
+  std::string text;
+  for (mwSize k = 0; k < mxGetNumberOfDimensions(a); ++k) {
+    if (k > 0) text += " x ";
+    text += std::to_string(static_cast<unsigned long long>(dims[k]));
+  }
+  return text;
+}
+
+bool fits_int(size_t M, size_t N) {
+  return M <= 0x7fffffff && N <= 0x7fffffff && (M == 0 || N <= 0x7fffffff / M);
+}
+
+}  // namespace
+
+// The shortest of 15 to 17 significant digits that reads back as the same
+// double.
+std::string quoted(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "Inf" : "-Inf";
+  char text[32];
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    if (std::strtod(text, nullptr) == v) break;
+  }
+  return text;
+}
+
+std::string described(const mxArray* a) {
+  std::string text;
+  if (mxIsEmpty(a)) text += "empty ";
+  if (mxIsSparse(a)) text += "sparse ";
+  if (mxIsComplex(a)) text += "complex ";
+  return text + dims_text(a) + " " + mxGetClassName(a);
+}
+
 void require_inputs(int nrhs, int needed, const char* function_name) {
   if (nrhs < needed) reject("%s needs %d inputs, got %d.", function_name, needed, nrhs);
 }
 
+void require_input_count(int nrhs, int fewest, int most, const char* function_name) {
+  if (fewest == most) {
+    require_inputs(nrhs, fewest, function_name);
+    if (nrhs > most) reject("%s takes %d inputs, got %d.", function_name, most, nrhs);
+    return;
+  }
+  if (nrhs < fewest)
+    reject("%s needs at least %d inputs, got %d.", function_name, fewest, nrhs);
+  if (nrhs > most) reject("%s takes at most %d inputs, got %d.", function_name, most, nrhs);
+}
+
+void require_output_count(int nlhs, int most, const char* function_name) {
+  if (nlhs <= most) return;
+  if (most == 1)
+    reject("%s returns one output; %d were requested.", function_name, nlhs);
+  reject("%s returns at most %d outputs; %d were requested.", function_name, most, nlhs);
+}
+
 double scalar(const mxArray* a, const char* name) {
-  if (!mxIsDouble(a) || mxIsComplex(a) || mxIsEmpty(a))
-    reject("%s must be a real double scalar.", name);
+  if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a) || mxGetNumberOfElements(a) != 1)
+    reject("%s must be a real double scalar (got %s).", name, described(a).c_str());
   return mxGetPr(a)[0];
 }
 
 int rounded(const mxArray* a, const char* name) {
-  const double v = scalar(a, name) + 0.5;
+  const double x = scalar(a, name);
+  if (std::isnan(x)) reject("%s must be a finite number (got NaN).", name);
+  const double v = x + 0.5;
   if (!(v > -2147483648.0 && v < 2147483648.0))
-    reject("%s must be a finite number within the integer range.", name);
+    reject("%s must be a finite number within the integer range (got %s).", name,
+           quoted(x).c_str());
   return static_cast<int>(v);
+}
+
+int rounded_at_least(const mxArray* a, int minimum, const char* name) {
+  const int v = rounded(a, name);
+  if (v < minimum)
+    reject("%s must be at least %d (got %s).", name, minimum, quoted(mxGetPr(a)[0]).c_str());
+  return v;
 }
 
 float narrowed(const mxArray* a, const char* name) { return static_cast<float>(scalar(a, name)); }
 
-void require_at_least(int value, int minimum, const char* name) {
-  if (value < minimum) reject("%s must be at least %d (got %d).", name, minimum, value);
+float narrowed_not_nan(const mxArray* a, const char* name) {
+  const float v = narrowed(a, name);
+  if (std::isnan(v)) reject("%s must not be NaN.", name);
+  return v;
 }
 
-void check_scan_inputs(int M, int N, int block_size, int step, int max_group_size,
-                       int full_search_period, int radius) {
-  require_at_least(block_size, 1, "block_size");
-  require_at_least(step, 1, "step");
-  require_at_least(max_group_size, 1, "max_group_size");
-  require_at_least(full_search_period, 1, "full_search_period");
-  require_at_least(radius, 0, "search_radius");
-  check_block_geometry(M, N, block_size, radius);
+namespace {
+// Zero, a negative value, NaN, Inf, or a square that underflows or overflows
+// in single precision would turn the Wiener gains into NaN or zeros.
+bool usable_sigma(float s) {
+  const float s2 = s * s;
+  return s > 0.0f && std::isfinite(s2) && s2 > 0.0f;
+}
+}  // namespace
+
+float narrowed_noise_sigma(const mxArray* a, const char* name) {
+  const float s = narrowed(a, name);
+  if (!usable_sigma(s))
+    reject("%s must be above 0, with a square that is finite and above 0 in single precision "
+           "(got %s).",
+           name, quoted(mxGetPr(a)[0]).c_str());
+  return s;
+}
+
+void require_noise_sigmas(const mxArray* a, size_t count, const char* name) {
+  require_single_elements(a, count, name);
+  const float* s = static_cast<const float*>(mxGetData(a));
+  for (size_t k = 0; k < count; ++k)
+    if (!usable_sigma(s[k]))
+      reject("%s(%zu) must be above 0, with a square that is finite and above 0 in single "
+             "precision (got %s).",
+             name, k + 1, quoted(s[k]).c_str());
+}
+
+bool flag(const mxArray* a, const char* name) {
+  if (!(mxIsLogical(a) || mxIsNumeric(a)) || mxIsComplex(a) || mxIsSparse(a) ||
+      mxGetNumberOfElements(a) != 1)
+    reject("%s must be a logical or real numeric scalar (got %s).", name, described(a).c_str());
+  return mxGetScalar(a) != 0.0;
+}
+
+void require_at_least(int value, int minimum, const char* name) {
+  if (value < minimum) reject("%s must be at least %d (got %d).", name, minimum, value);
 }
 
 void check_block_geometry(int M, int N, int block_size, int radius) {
@@ -74,47 +172,104 @@ void check_sparse_list_block_size(int block_size) {
 
 ImageSize image_size(const mxArray* a, const char* name) {
   const size_t M = mxGetM(a), N = mxGetN(a);
-  if (M > 0x7fffffff || N > 0x7fffffff || (M > 0 && N > 0x7fffffff / M))
-    reject("%s is too large.", name);
+  if (!fits_int(M, N)) reject("%s is too large.", name);
   return {static_cast<int>(M), static_cast<int>(N)};
+}
+
+ImageSize plane_size(const mxArray* a, const char* name) {
+  if (mxGetNumberOfDimensions(a) != 2)
+    reject("%s must be a 2-D M x N image (got %s).", name, described(a).c_str());
+  return image_size(a, name);
+}
+
+ImageSize planes_size(const mxArray* a, int planes, const char* name) {
+  const mwSize* dims = mxGetDimensions(a);
+  if (mxGetNumberOfDimensions(a) != 3 || dims[2] != static_cast<mwSize>(planes))
+    reject("%s must be an M x N x %d image (got %s).", name, planes, described(a).c_str());
+  if (!fits_int(dims[0], dims[1])) reject("%s is too large.", name);
+  return {static_cast<int>(dims[0]), static_cast<int>(dims[1])};
+}
+
+StackSize stack_size(const mxArray* a, const char* name) {
+  const mwSize* dims = mxGetDimensions(a);
+  const mwSize count = mxGetNumberOfDimensions(a);
+  if (count > 3)
+    reject("%s must be an M x N x T stack of frames (got %s).", name, described(a).c_str());
+  const size_t T = count == 3 ? dims[2] : 1;
+  if (!fits_int(dims[0], dims[1]) || T > 0x7fffffff) reject("%s is too large.", name);
+  return {static_cast<int>(dims[0]), static_cast<int>(dims[1]), static_cast<int>(T)};
+}
+
+void require_same_size(const mxArray* a, const mxArray* like, const char* name,
+                       const char* like_name) {
+  const mwSize count = mxGetNumberOfDimensions(like);
+  bool same = mxGetNumberOfDimensions(a) == count;
+  for (mwSize k = 0; same && k < count; ++k)
+    same = mxGetDimensions(a)[k] == mxGetDimensions(like)[k];
+  if (!same)
+    reject("%s must have the size of %s (%s); got %s.", name, like_name, dims_text(like).c_str(),
+           described(a).c_str());
 }
 
 void require_three_planes(const mxArray* a, const char* name) {
   const mwSize* dims = mxGetDimensions(a);
   if (mxGetNumberOfDimensions(a) < 3 || dims[2] < 3)
-    reject("%s must have three planes (M x N x 3).", name);
+    reject("%s must have three planes (M x N x 3); got %s.", name, described(a).c_str());
 }
 
 void require_full(const mxArray* a, const char* name) {
-  if (mxIsSparse(a)) reject("%s must be a full (not sparse) double array.", name);
+  if (mxIsSparse(a))
+    reject("%s must be a full (not sparse) double array (got %s).", name, described(a).c_str());
 }
 
 void require_doubles(const mxArray* a, size_t count, const char* name) {
   require_full(a, name);
   if (!mxIsDouble(a) || mxIsComplex(a) || mxGetNumberOfElements(a) < count)
-    reject("%s must be a real double array of at least %zu elements.", name, count);
+    reject("%s must be a real double array of at least %zu elements (got %s).", name, count,
+           described(a).c_str());
+}
+
+void require_double_elements(const mxArray* a, size_t count, const char* name) {
+  require_full(a, name);
+  if (!mxIsDouble(a) || mxIsComplex(a) || mxGetNumberOfElements(a) != count)
+    reject("%s must be a real double array of %zu elements (got %s).", name, count,
+           described(a).c_str());
 }
 
 void require_real_float(const mxArray* a, const char* name) {
   require_full(a, name);
   if ((!mxIsSingle(a) && !mxIsDouble(a)) || mxIsComplex(a))
-    reject("%s must be a real single or double array.", name);
+    reject("%s must be a real single or double array (got %s).", name, described(a).c_str());
 }
 
 void require_real_double(const mxArray* a, const char* name) {
   require_full(a, name);
-  if (!mxIsDouble(a) || mxIsComplex(a)) reject("%s must be a real double array.", name);
+  if (!mxIsDouble(a) || mxIsComplex(a))
+    reject("%s must be a real double array (got %s).", name, described(a).c_str());
 }
 
 void require_single(const mxArray* a, size_t count, const char* name) {
   if (!mxIsSingle(a) || mxIsComplex(a) || mxGetNumberOfElements(a) < count)
-    reject("%s must be a real single array of at least %zu elements.", name, count);
+    reject("%s must be a real single array of at least %zu elements (got %s).", name, count,
+           described(a).c_str());
+}
+
+void require_single_elements(const mxArray* a, size_t count, const char* name) {
+  if (!mxIsSingle(a) || mxIsComplex(a) || mxGetNumberOfElements(a) != count)
+    reject("%s must be a real single array of %zu elements (got %s).", name, count,
+           described(a).c_str());
+}
+
+void require_real_single(const mxArray* a, const char* name) {
+  if (!mxIsSingle(a) || mxIsComplex(a))
+    reject("%s must be a real single array (got %s).", name, described(a).c_str());
 }
 
 void require_float_array(const mxArray* a, size_t count, const char* name) {
   require_full(a, name);
   if ((!mxIsSingle(a) && !mxIsDouble(a)) || mxIsComplex(a) || mxGetNumberOfElements(a) != count)
-    reject("%s must be a real single or double array of %zu elements.", name, count);
+    reject("%s must be a real single or double array of %zu elements (got %s).", name, count,
+           described(a).c_str());
 }
 
 SingleData::SingleData(const mxArray* a, size_t count) {
@@ -143,13 +298,23 @@ void require_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_s
   const char* names[2] = {fwd_name, inv_name};
   for (int side = 0; side < 2; ++side) {
     const mxArray* c = cells[side];
-    if (!mxIsCell(c)) reject("%s must be a cell array of group transforms.", names[side]);
+    if (!mxIsCell(c))
+      reject("%s must be a cell array of group transforms (got %s).", names[side],
+             described(c).c_str());
     for (int k = 1; k <= max_group_size && k <= 64; k *= 2) {
       const size_t index = static_cast<size_t>(k) - 1;
-      const mxArray* e = index < mxGetNumberOfElements(c) ? mxGetCell(c, index) : nullptr;
-      if (!e || !mxIsSingle(e) || mxIsComplex(e) || mxGetM(e) != static_cast<size_t>(k) ||
-          mxGetN(e) != static_cast<size_t>(k))
-        reject("%s{%d} must be a real single %d x %d matrix.", names[side], k, k, k);
+      const size_t held = mxGetNumberOfElements(c);
+      if (held == 0)
+        reject("%s{%d} must be a real single %d x %d matrix; the cell is empty (%s).",
+               names[side], k, k, k, dims_text(c).c_str());
+      if (index >= held)
+        reject("%s{%d} must be a real single %d x %d matrix; the cell holds only %zu.",
+               names[side], k, k, k, held);
+      const mxArray* e = mxGetCell(c, index);
+      if (!e || !mxIsSingle(e) || mxIsComplex(e) || mxGetNumberOfDimensions(e) != 2 ||
+          mxGetM(e) != static_cast<size_t>(k) || mxGetN(e) != static_cast<size_t>(k))
+        reject("%s{%d} must be a real single %d x %d matrix (got %s).", names[side], k, k, k,
+               e ? described(e).c_str() : "an empty element");
     }
   }
 }

@@ -1,8 +1,8 @@
 // What every gateway shares: positional inputs read with the rounding and
 // narrowing rules, checks that stop a bad call before any work with a message
-// naming the input, single-precision views of image inputs, the group-transform
-// tables, the transform fingerprints and the guard that keeps C++ exceptions
-// inside mexFunction.
+// naming the input and quoting what the caller passed, single-precision views
+// of image inputs, the group-transform tables, the transform fingerprints and
+// the guard that keeps C++ exceptions inside mexFunction.
 #pragma once
 
 #include <mex.h>
@@ -18,14 +18,37 @@ constexpr const char* kBadInput = "cofil:badInput";
 // Reports a bad call through the host; does not return.
 [[noreturn]] void reject(const char* format, ...);
 
-void require_inputs(int nrhs, int needed, const char* function_name);
+// What the caller passed, for messages: "a 40 x 40 x 3 single array", "an
+// empty 1 x 0 cell array", "a sparse 8 x 8 double array".
+std::string described(const mxArray* a);
+// A number as the caller wrote it: -3 stays -3, 2.5 stays 2.5, NaN and Inf by
+// name; never rounded to the integer it is read as.
+std::string quoted(double v);
 
-// A real double array with at least one element; its first element.
+// At least `needed` inputs.
+void require_inputs(int nrhs, int needed, const char* function_name);
+// From `fewest` to `most` inputs (trailing optional inputs between the two).
+void require_input_count(int nrhs, int fewest, int most, const char* function_name);
+// At most `most` outputs; 0 (the host's ans) is always allowed.
+void require_output_count(int nlhs, int most, const char* function_name);
+
+// A real double scalar (exactly one element); its value.
 double scalar(const mxArray* a, const char* name);
 // (int)(x + 0.5), refused when it does not fit an int.
 int rounded(const mxArray* a, const char* name);
+// rounded(), refused below `minimum`; the message quotes the value passed.
+int rounded_at_least(const mxArray* a, int minimum, const char* name);
 // The double narrowed to single.
 float narrowed(const mxArray* a, const char* name);
+// narrowed(), refused when NaN.
+float narrowed_not_nan(const mxArray* a, const char* name);
+// A noise standard deviation that a Wiener gain divides by the square of:
+// narrowed, refused unless finite and above 0 with a square above 0 in single.
+float narrowed_noise_sigma(const mxArray* a, const char* name);
+// The same for every element of a per-coefficient table of `count` singles.
+void require_noise_sigmas(const mxArray* a, size_t count, const char* name);
+// A logical or real numeric scalar; non-zero (NaN included) is true.
+bool flag(const mxArray* a, const char* name);
 
 void require_at_least(int value, int minimum, const char* name);
 
@@ -35,11 +58,21 @@ struct ImageSize {
   int N;
 };
 ImageSize image_size(const mxArray* a, const char* name);
-
-// The limits every scan relies on: sizes, step, group size and search period
-// at least 1, a non-negative radius, and blocks that fit the image.
-void check_scan_inputs(int M, int N, int block_size, int step, int max_group_size,
-                       int full_search_period, int radius);
+// An image of exactly two dimensions, M x N.
+ImageSize plane_size(const mxArray* a, const char* name);
+// An image of exactly M x N x planes (planes > 1).
+ImageSize planes_size(const mxArray* a, int planes, const char* name);
+// A stack of frames, M x N x T: three dimensions, or two for a single frame
+// (the host drops a trailing dimension of 1); never more.
+struct StackSize {
+  int M;
+  int N;
+  int T;
+};
+StackSize stack_size(const mxArray* a, const char* name);
+// a has exactly the dimensions of `like`.
+void require_same_size(const mxArray* a, const mxArray* like, const char* name,
+                       const char* like_name);
 
 // Blocks must fit the image, and the first `radius` block rows are computed
 // before the scan, so the image needs at least that many block rows.
@@ -49,7 +82,7 @@ void check_group_fits_block(int max_group_size, int block_size);
 // Sparse lists hold coefficient indices in single bytes.
 void check_sparse_list_block_size(int block_size);
 
-// An M x N x 3 (or more planes) array, as the colour stages need.
+// An M x N x 3 (or more planes) array.
 void require_three_planes(const mxArray* a, const char* name);
 
 // A sparse array holds only its non-zero values: read in place as a full
@@ -58,6 +91,8 @@ void require_full(const mxArray* a, const char* name);
 
 // A real double array of at least `count` elements.
 void require_doubles(const mxArray* a, size_t count, const char* name);
+// A real full double array of exactly `count` elements.
+void require_double_elements(const mxArray* a, size_t count, const char* name);
 
 // A real single or double array; refused otherwise.
 void require_real_float(const mxArray* a, const char* name);
@@ -65,6 +100,10 @@ void require_real_float(const mxArray* a, const char* name);
 void require_real_double(const mxArray* a, const char* name);
 // A real single array with at least `count` elements.
 void require_single(const mxArray* a, size_t count, const char* name);
+// A real single array of exactly `count` elements.
+void require_single_elements(const mxArray* a, size_t count, const char* name);
+// A real single array of any size.
+void require_real_single(const mxArray* a, const char* name);
 // A real single or double array with exactly `count` elements.
 void require_float_array(const mxArray* a, size_t count, const char* name);
 

@@ -35,53 +35,51 @@ enum {
 
 }  // namespace
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_inputs(nrhs, IN_COUNT, "cofil_thr_sharpen_var");
+  gw::require_input_count(nrhs, IN_COUNT, IN_SKIP_GROUPED + 1, "cofil_thr_sharpen_var");
+  gw::require_output_count(nlhs, 1, "cofil_thr_sharpen_var");
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_double(noisy, "noisy");
-  const gw::ImageSize size = gw::image_size(noisy, "noisy");
+  const gw::ImageSize size = gw::plane_size(noisy, "noisy");
 
   sh::SharpenParams p{};
   p.M = size.M;
   p.N = size.N;
   p.step = gw::rounded(prhs[IN_STEP], "step");
-  p.block_size = gw::rounded(prhs[IN_BLOCK_SIZE], "block_size");
-  p.max_group_size = gw::rounded(prhs[IN_MAX_GROUP_SIZE], "max_group_size");
+  p.block_size = gw::rounded_at_least(prhs[IN_BLOCK_SIZE], 1, "block_size");
+  p.max_group_size = gw::rounded_at_least(prhs[IN_MAX_GROUP_SIZE], 1, "max_group_size");
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.match_threshold = gw::narrowed(prhs[IN_MATCH_THRESHOLD], "match_threshold");
-  p.search_radius = gw::rounded(prhs[IN_SEARCH_RADIUS], "search_radius");
+  p.search_radius = gw::rounded_at_least(prhs[IN_SEARCH_RADIUS], 0, "search_radius");
   p.sigma = gw::narrowed(prhs[IN_SIGMA], "sigma");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
   p.predict_radius = gw::rounded(prhs[IN_PREDICT_RADIUS], "predict_radius");
-  p.full_search_period = gw::rounded(prhs[IN_FULL_SEARCH_PERIOD], "full_search_period");
-  p.sharpen_exponent = gw::narrowed(prhs[IN_SHARPEN_EXPONENT], "sharpen_exponent");
+  p.full_search_period =
+      gw::rounded_at_least(prhs[IN_FULL_SEARCH_PERIOD], 1, "full_search_period");
+  p.sharpen_exponent = gw::narrowed_not_nan(prhs[IN_SHARPEN_EXPONENT], "sharpen_exponent");
   // Only whether it differs from 0 matters; a NaN switches the skipping on.
   p.skip_grouped =
       nrhs > IN_SKIP_GROUPED && gw::scalar(prhs[IN_SKIP_GROUPED], "skip_grouped") != 0.0;
 
   const int n = p.block_size;
-  gw::require_at_least(n, 1, "block_size");
-  gw::require_at_least(p.max_group_size, 1, "max_group_size");
-  gw::require_at_least(p.full_search_period, 1, "full_search_period");
-  gw::require_at_least(p.search_radius, 0, "search_radius");
   gw::check_block_geometry(p.M, p.N, n, p.search_radius);
 
   const size_t coeffs = static_cast<size_t>(n) * n;
-  gw::require_single(prhs[IN_FWD_BLOCK_TRANSFORM], coeffs, "fwd_block_transform");
+  gw::require_single_elements(prhs[IN_FWD_BLOCK_TRANSFORM], coeffs, "fwd_block_transform");
   p.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[IN_FWD_BLOCK_TRANSFORM]));
   const bool cells_empty = gw::cells_empty(prhs[IN_FWD_GROUP_TRANSFORMS]);
   const sh::SharpenVariant variant =
       sh::sharpen_variant(n, p.prefilter_factor, cells_empty, p.fwd_block_transform);
 
   if (!sh::uses_fixed_block_transform(variant))
-    gw::require_single(prhs[IN_INV_BLOCK_TRANSFORM], coeffs, "inv_block_transform");
+    gw::require_single_elements(prhs[IN_INV_BLOCK_TRANSFORM], coeffs, "inv_block_transform");
   // Groups of 4 or more along the Haar transform read weights 3 and 7 as
-  // level factors.
+  // level factors, beyond the weights of blocks of 1 or 4 coefficients.
   const size_t weights = cells_empty && p.max_group_size >= 4 && coeffs < 8 ? 8 : coeffs;
-  gw::require_single(prhs[IN_COEFF_WEIGHTS], weights, "coeff_weights");
-  gw::require_doubles(prhs[IN_KAISER_WINDOW], coeffs, "kaiser_window");
+  gw::require_single_elements(prhs[IN_COEFF_WEIGHTS], weights, "coeff_weights");
+  gw::require_double_elements(prhs[IN_KAISER_WINDOW], coeffs, "kaiser_window");
   if (p.prefilter_factor != 0.0f) gw::check_sparse_list_block_size(n);
   if (!cells_empty)
     gw::require_group_cells(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS],

@@ -36,26 +36,26 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 }  // namespace
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_inputs(nrhs, IN_COUNT, "cofil_thr_color");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_thr_color");
+  gw::require_output_count(nlhs, 1, "cofil_thr_color");
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_float(noisy, "noisy");
-  gw::require_three_planes(noisy, "noisy");
-  const mwSize* dims = mxGetDimensions(noisy);
-  const gw::ImageSize size = gw::image_size(noisy, "noisy");
+  const gw::ImageSize size = gw::planes_size(noisy, 3, "noisy");
 
   cofil::ColorThrParams p{};
   p.M = size.M;
-  p.N = static_cast<int>(dims[1]);
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, p);
+  p.N = size.N;
+  const bool group_cells_empty =
+      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::Any, p);
   const int n = p.block_size;
   const size_t coeffs = static_cast<size_t>(n) * n;
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
   gw::check_group_fits_block(p.max_group_size, n);
-  gw::require_single(prhs[IN_COEFF_WEIGHTS], coeffs, "coeff_weights");
-  gw::require_doubles(prhs[IN_CHANNEL_SIGMAS], 3, "channel_sigmas");
+  gw::require_single_elements(prhs[IN_COEFF_WEIGHTS], coeffs, "coeff_weights");
+  gw::require_double_elements(prhs[IN_CHANNEL_SIGMAS], 3, "channel_sigmas");
 
   // Do the job.
   p.channel_sigmas = mxGetPr(prhs[IN_CHANNEL_SIGMAS]);

@@ -33,24 +33,25 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 }  // namespace
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_inputs(nrhs, IN_COUNT, "cofil_thr");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_thr");
+  gw::require_output_count(nlhs, 1, "cofil_thr");
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_float(noisy, "noisy");
-  const gw::ImageSize size = gw::image_size(noisy, "noisy");
+  const gw::ImageSize size = gw::plane_size(noisy, "noisy");
 
   cofil::ThrParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, p);
+  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::Any, p);
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
   const int n = p.block_size;
   const size_t coeffs = static_cast<size_t>(n) * n;
   gw::check_group_fits_block(p.max_group_size, n);
-  gw::require_single(prhs[IN_COEFF_WEIGHTS], coeffs, "coeff_weights");
+  gw::require_single_elements(prhs[IN_COEFF_WEIGHTS], coeffs, "coeff_weights");
   if (p.prefilter_factor != 0.0f) gw::check_sparse_list_block_size(n);
 
   // Do the job.

@@ -1,4 +1,6 @@
 // MEX gateway of cofil_wiener_color: the three-channel Wiener stage.
+#include <cmath>
+
 #include "color_routines.h"
 #include "gateway.h"
 #include "stage_inputs.h"
@@ -35,30 +37,36 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 }  // namespace
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_inputs(nrhs, IN_COUNT, "cofil_wiener_color");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_wiener_color");
+  gw::require_output_count(nlhs, 1, "cofil_wiener_color");
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_float(noisy, "noisy");
-  gw::require_three_planes(noisy, "noisy");
-  const mwSize* dims = mxGetDimensions(noisy);
-  const gw::ImageSize size = gw::image_size(noisy, "noisy");
-  const int M = size.M, N = static_cast<int>(dims[1]);
+  const gw::ImageSize size = gw::planes_size(noisy, 3, "noisy");
+  const int M = size.M, N = size.N;
   const size_t values = 3 * static_cast<size_t>(M) * N;
   const mxArray* basic = prhs[IN_BASIC_ESTIMATE];
-  if (!mxIsSingle(basic) || mxIsComplex(basic) || mxGetNumberOfDimensions(basic) < 3 ||
-      mxGetDimensions(basic)[0] != dims[0] || mxGetDimensions(basic)[1] != dims[1] ||
-      mxGetDimensions(basic)[2] < 3)
-    gw::reject(
-        "basic_estimate must be a real single array of the same size as noisy (%d x %d x 3).", M,
-        N);
+  gw::require_real_single(basic, "basic_estimate");
+  gw::require_same_size(basic, noisy, "basic_estimate", "noisy");
 
   cofil::ColorWienerParams p{};
   p.M = M;
   p.N = N;
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, p);
+  const bool group_cells_empty =
+      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::NoiseLevel, p);
   const int n = p.block_size;
-  gw::require_doubles(prhs[IN_CHANNEL_SIGMAS], 3, "channel_sigmas");
+  gw::require_double_elements(prhs[IN_CHANNEL_SIGMAS], 3, "channel_sigmas");
+  // Each channel's gains divide by its own variance.
+  for (int c = 0; c < 3; ++c) {
+    const double cs = mxGetPr(prhs[IN_CHANNEL_SIGMAS])[c];
+    const float variance = cofil::channel_variance(p.sigma, cs);
+    if (!(variance > 0.0f) || !std::isfinite(variance))
+      gw::reject(
+          "channel_sigmas(%d) must give a noise variance (sigma * channel_sigmas(%d))^2 that is "
+          "finite and above 0 in single precision (got %s).",
+          c + 1, c + 1, gw::quoted(cs).c_str());
+  }
 
   // Do the job.
   p.channel_sigmas = mxGetPr(prhs[IN_CHANNEL_SIGMAS]);

@@ -32,23 +32,22 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 }  // namespace
 
-void mexFunction(int, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_inputs(nrhs, IN_COUNT, "cofil_wiener");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_wiener");
+  gw::require_output_count(nlhs, 1, "cofil_wiener");
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_float(noisy, "noisy");
-  const gw::ImageSize size = gw::image_size(noisy, "noisy");
+  const gw::ImageSize size = gw::plane_size(noisy, "noisy");
   const size_t pixels = static_cast<size_t>(size.M) * size.N;
   const mxArray* basic = prhs[IN_BASIC_ESTIMATE];
-  if (!mxIsSingle(basic) || mxIsComplex(basic) || mxGetM(basic) != static_cast<size_t>(size.M) ||
-      mxGetN(basic) != static_cast<size_t>(size.N))
-    gw::reject("basic_estimate must be a real single array of the same size as noisy (%d x %d).",
-               size.M, size.N);
+  gw::require_real_single(basic, "basic_estimate");
+  gw::require_same_size(basic, noisy, "basic_estimate", "noisy");
 
   cofil::WienerParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, p);
+  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::NoiseLevel, p);
   const int n = p.block_size;
 
   // Do the job.

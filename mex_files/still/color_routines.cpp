@@ -32,11 +32,9 @@ void run_thr(const ColorThrParams& p, BlockTx block_tx, GroupTx group_tx) {
 template <class BlockTx, class GroupTx>
 void run_wiener(const ColorWienerParams& p, BlockTx block_tx, GroupTx group_tx) {
   const size_t plane = static_cast<size_t>(p.M) * p.N;
-  const float s2 = p.sigma * p.sigma;
   std::vector<WienerChannel> channels;
   for (int c = 0; c < kChannels; ++c) {
-    const double cs = p.channel_sigmas[c];
-    const float variance = static_cast<float>((static_cast<double>(s2) * cs) * cs);
+    const float variance = channel_variance(p.sigma, p.channel_sigmas[c]);
     channels.push_back(
         {p.noisy + c * plane, p.basic_estimate + c * plane, p.estimate + c * plane, variance});
   }
@@ -47,6 +45,11 @@ void run_wiener(const ColorWienerParams& p, BlockTx block_tx, GroupTx group_tx) 
 }
 
 }  // namespace
+
+float channel_variance(float sigma, double channel_sigma) {
+  const float s2 = sigma * sigma;
+  return static_cast<float>((static_cast<double>(s2) * channel_sigma) * channel_sigma);
+}
 
 void cofil_thr_color(const ColorThrParams& p) {
   with_block_matrices(p, [&](auto tx) { run_thr(p, tx, HaarAlongGroup{}); });

@@ -56,6 +56,10 @@ struct ColorWienerParams {
   const float* kaiser_window;
 };
 
+// The noise variance of a channel: sigma · sigma in single, times the channel
+// factor twice in double, narrowed.
+float channel_variance(float sigma, double channel_sigma);
+
 void cofil_wiener_color(const ColorWienerParams& p);
 void cofil_wiener_color_any1D(const ColorWienerParams& p);
 void cofil_wiener_color_8_dct(const ColorWienerParams& p);

@@ -47,19 +47,19 @@ constexpr StagePositions stage_positions() {
 template <class P>
 bool read_common_inputs(const mxArray* const prhs[], const StagePositions& at, P& p) {
   namespace gw = gateway;
-  p.step = gw::rounded(prhs[at.step], "step");
-  p.block_size = gw::rounded(prhs[at.block_size], "block_size");
-  p.max_group_size = gw::rounded(prhs[at.max_group_size], "max_group_size");
+  p.step = gw::rounded_at_least(prhs[at.step], 1, "step");
+  p.block_size = gw::rounded_at_least(prhs[at.block_size], 1, "block_size");
+  p.max_group_size = gw::rounded_at_least(prhs[at.max_group_size], 1, "max_group_size");
   p.match_threshold = gw::narrowed(prhs[at.match_threshold], "match_threshold");
-  const int radius = gw::rounded(prhs[at.search_radius], "search_radius");
+  const int radius = gw::rounded_at_least(prhs[at.search_radius], 0, "search_radius");
   p.predict_radius = gw::rounded(prhs[at.predict_radius], "predict_radius");
-  p.full_search_period = gw::rounded(prhs[at.full_search_period], "full_search_period");
+  p.full_search_period = gw::rounded_at_least(prhs[at.full_search_period], 1, "full_search_period");
   const int n = p.block_size;
-  gw::check_scan_inputs(p.M, p.N, n, p.step, p.max_group_size, p.full_search_period, radius);
+  gw::check_block_geometry(p.M, p.N, n, radius);
 
   const size_t coeffs = static_cast<size_t>(n) * n;
-  gw::require_single(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
-  gw::require_single(prhs[at.inv_block_transform], coeffs, "inv_block_transform");
+  gw::require_single_elements(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
+  gw::require_single_elements(prhs[at.inv_block_transform], coeffs, "inv_block_transform");
   const bool cells_empty = gw::checked_group_cells(prhs[at.fwd_group_transforms],
                                                    prhs[at.inv_group_transforms], p.max_group_size);
 
@@ -69,11 +69,15 @@ bool read_common_inputs(const mxArray* const prhs[], const StagePositions& at, P
   return cells_empty;
 }
 
-// read_common_inputs, then sigma and the window (single or double).
+// read_common_inputs, then sigma and the window (single or double). The Wiener
+// gains divide by sigma squared, so there sigma must be a usable noise level.
+enum class Sigma { Any, NoiseLevel };
 template <class P>
-bool read_stage_inputs(const mxArray* const prhs[], const StagePositions& at, int sigma_at, P& p) {
+bool read_stage_inputs(const mxArray* const prhs[], const StagePositions& at, int sigma_at,
+                       Sigma sigma_form, P& p) {
   const bool cells_empty = read_common_inputs(prhs, at, p);
-  p.sigma = gateway::narrowed(prhs[sigma_at], "sigma");
+  p.sigma = sigma_form == Sigma::NoiseLevel ? gateway::narrowed_noise_sigma(prhs[sigma_at], "sigma")
+                                            : gateway::narrowed(prhs[sigma_at], "sigma");
   gateway::require_float_array(prhs[at.kaiser_window],
                                static_cast<size_t>(p.block_size) * p.block_size, "kaiser_window");
   return cells_empty;

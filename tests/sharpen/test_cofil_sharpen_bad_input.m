@@ -16,7 +16,7 @@ function test_cofil_sharpen_bad_input()
 
   cases = {
     % inputs                                             message fragment
-    {noisy, base{1:17}},                                 'needs 19 inputs'
+    {noisy, base{1:17}},                                 'needs at least 19 inputs'
     {single(noisy), base{:}},                            'noisy must be a real double'
     {complex(noisy, noisy), base{:}},                    'noisy must be a real double'
     {sparse(noisy), base{:}},                            'noisy must be a full'
@@ -33,7 +33,7 @@ function test_cofil_sharpen_bad_input()
     {noisy, cofil_with(base, 11, ones(7, 'single')){:}}, 'fwd_block_transform must be a real single'
     {noisy, cofil_with(base, 12, ones(7, 'single')){:}}, 'inv_block_transform must be a real single'
     {noisy, cofil_with(base, 14, ones(7, 'single')){:}}, 'coeff_weights must be a real single'
-    {noisy, cofil_with(small, 4, 4){:}},                 'coeff_weights must be a real single array of at least 8'
+    {noisy, cofil_with(small, 4, 4){:}},                 'coeff_weights must be a real single array of 8 elements'
     {noisy, cofil_with(base, 15, single(base{15})){:}},  'kaiser_window must be a real double'
     {noisy, cofil_with(base, 15, ones(7)){:}},           'kaiser_window must be a real double'
     {noisy, cofil_with(base, 15, sparse(base{15})){:}},  'kaiser_window must be a full'

@@ -72,8 +72,8 @@ function test_cofil_color_stages()
 
   % Bad calls: too few planes or channel factors, an unsupported class.
   id = 'cofil:badInput';
-  cofil_expect_error(@() cofil_thr_color(noisy, ht_c{:}), id, 'three planes');
-  cofil_expect_error(@() cofil_thr_color(stack(:, :, 1:2), ht_c{:}), id, 'three planes');
+  cofil_expect_error(@() cofil_thr_color(noisy, ht_c{:}), id, 'M x N x 3');
+  cofil_expect_error(@() cofil_thr_color(stack(:, :, 1:2), ht_c{:}), id, 'M x N x 3');
   cofil_expect_error(@() cofil_thr_color(uint8(stack), ht_c{:}), id, 'noisy');
   cofil_expect_error(@() cofil_thr_color(stack, cofil_with(ht_c, 17, [1 1]){:}), id, ...
                      'channel_sigmas');
