@@ -64,15 +64,14 @@ std::string formatted(const char* format, ...) {
   return n < 0 ? std::string() : std::string(small);
 }
 
-bool open_streams(const std::string& noisy_path, const std::string* basic_path,
-                  const std::string& output_path, int temporal_window, const StreamLines& lines,
-                  avi::StreamReader& noisy, avi::StreamReader* basic, avi::FileWriter& output,
-                  OpenedStreams* s, const Printer& print) {
+bool open_streams(const VideoFileInputs& in, const std::string* basic_path,
+                  const StreamLines& lines, avi::StreamReader& noisy, avi::StreamReader* basic,
+                  avi::FileWriter& output, OpenedStreams* s, const Printer& print) {
   const auto step_failed = [&](int line, uint32_t hr) {
     print(formatted("Error in %s at line %d (hr = %x)\n", lines.path, line, hr));
     return false;
   };
-  if (noisy.open(noisy_path.c_str()) != avi::kOk) {
+  if (noisy.open(in.noisy_path.c_str()) != avi::kOk) {
     print(kNoisyUnreadable);
     return false;
   }
@@ -103,6 +102,12 @@ bool open_streams(const std::string& noisy_path, const std::string* basic_path,
     return false;
   };
   if (!geometry_of(h, noisy, &s->geometry)) return false;
+  // No block would fit: every pixel would come out uncovered.
+  if (in.block_size > s->geometry.W || in.block_size > s->geometry.H) {
+    print(formatted("The frames (%d x %d) are smaller than block_size (%d)!\n", s->geometry.W,
+                    s->geometry.H, in.block_size));
+    return false;
+  }
   std::vector<avi::FileId> inputs(1);
   if (noisy.id(&inputs[0]) != avi::kOk) inputs.clear();
   if (basic) {
@@ -125,12 +130,12 @@ bool open_streams(const std::string& noisy_path, const std::string* basic_path,
   const int64_t end = static_cast<int64_t>(info.start) + info.length;
   s->end = static_cast<int>(end > INT32_MAX ? INT32_MAX : end);
   // A shorter video would leave the window partly unfilled.
-  if (s->end < temporal_window) {
+  if (s->end < in.temporal_window) {
     print(formatted("The video has %d frames, fewer than temporal_window (%d)!\n", s->end,
-                    temporal_window));
+                    in.temporal_window));
     return false;
   }
-  if (const uint32_t hr = output.open(output_path.c_str(), inputs))
+  if (const uint32_t hr = output.open(in.output_path.c_str(), inputs))
     return step_failed(lines.open_output, hr);
   if (const uint32_t hr = output.create_stream(info)) return step_failed(lines.create_stream, hr);
   if (const uint32_t hr = output.set_format(s->format, s->format_size))

@@ -9,6 +9,7 @@
 
 #include "avi_stream.h"
 #include "frame_window.h"
+#include "video_file_inputs.h"
 
 namespace cofil::avi_video {
 
@@ -37,13 +38,13 @@ struct OpenedStreams {
   int end = 0;                   // start + length of the noisy stream
 };
 
-// The noisy stream (and the basic estimate's, when `basic` is given) opened and checked, and
-// the output file created with the noisy stream's header and format; a video shorter than
-// the window is refused before the output exists, and an output that is one of the inputs is
-// never opened for writing. Prints the message of the step that fails and returns false.
-bool open_streams(const std::string& noisy_path, const std::string* basic_path,
-                  const std::string& output_path, int temporal_window, const StreamLines& lines,
-                  avi::StreamReader& noisy, avi::StreamReader* basic, avi::FileWriter& output,
-                  OpenedStreams* opened, const Printer& print);
+// The noisy stream of `in` (and the basic estimate's, when `basic` is given) opened and
+// checked, and the output file created with the noisy stream's header and format. A video
+// shorter than the window, or with frames smaller than a block, is refused before the output
+// exists, and an output that is one of the inputs is never opened for writing. Prints the
+// message of the step that fails and returns false.
+bool open_streams(const VideoFileInputs& in, const std::string* basic_path,
+                  const StreamLines& lines, avi::StreamReader& noisy, avi::StreamReader* basic,
+                  avi::FileWriter& output, OpenedStreams* opened, const Printer& print);
 
 }  // namespace cofil::avi_video

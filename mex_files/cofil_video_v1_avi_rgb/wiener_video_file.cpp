@@ -81,8 +81,7 @@ void run_wiener_video_file(const WienerVideoInputs& in, const Printer& print) {
   avi::StreamReader noisy, basic;
   avi::FileWriter output;
   OpenedStreams s;
-  if (open_streams(in.noisy_path, &in.basic_path, in.output_path, in.temporal_window, kLines, noisy,
-                   &basic, output, &s, print)) {
+  if (open_streams(in, &in.basic_path, kLines, noisy, &basic, output, &s, print)) {
     const auto run = [&](auto size, auto make_block, auto along) {
       filter_video<decltype(size)::value>(in, s, noisy, basic, output, make_block, along, print);
     };

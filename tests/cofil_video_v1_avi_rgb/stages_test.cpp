@@ -355,6 +355,11 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
       EXPECT_EQ(read_video(out).size(), static_cast<size_t>(c.written)) << c.name;
     }
   }
+  // Frames lower than a block: no block would cover a pixel.
+  std::remove(out.c_str());
+  write_video(in, smooth_video(12, 6, 4, 5, 2));
+  EXPECT_EQ(thr_messages(in, out), "The frames (12 x 6) are smaller than block_size (8)!\n");
+  EXPECT_FALSE(file_exists(out));
   EXPECT_EQ(thr_messages(temp_path("missing.avi"), out), "Unable to read the noisy AVI stream!\n");
   write_video(in, v);
   EXPECT_EQ(thr_messages(in, "/nonexistent-dir/out.avi"),
