@@ -74,7 +74,8 @@ class StreamReader {
   // The open file itself.
   uint32_t id(FileId* out) const;
   int32_t frames_present() const { return static_cast<int32_t>(frames_.size()); }
-  // Byte count of a frame present in the file, -1 for any other number.
+  // Byte count of a frame present in the file (of the frame before, for a dropped one), -1 for
+  // any other number.
   int32_t frame_bytes(int32_t frame) const {
     return frame >= 0 && static_cast<size_t>(frame) < frames_.size()
                ? static_cast<int32_t>(frames_[static_cast<size_t>(frame)].size)

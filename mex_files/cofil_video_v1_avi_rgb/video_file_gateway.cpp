@@ -48,8 +48,8 @@ int read_temporal_window(const mxArray* a) {
 
 void check_best_lists(int temporal_window, int best_per_frame) {
   if (static_cast<int64_t>(temporal_window) * best_per_frame > (int64_t{1} << 24))
-    gateway::reject("best_per_frame x temporal_window must be at most %d (got %d x %d).",
-                    1 << 24, best_per_frame, temporal_window);
+    gateway::reject("best_per_frame x temporal_window must be at most %d (got %d x %d).", 1 << 24,
+                    best_per_frame, temporal_window);
 }
 
 bool read_block_and_group_cells(const mxArray* fwd_block, const mxArray* fwd_cells,
