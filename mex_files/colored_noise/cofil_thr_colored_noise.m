@@ -30,17 +30,28 @@
 %                      moves the next reference BLOCK_SIZE-1 columns on.
 %   FWD_BLOCK, INV_BLOCK  single BLOCK_SIZE x BLOCK_SIZE 2-D transform T and
 %                      inverse P: spectrum T*B*T', block P'*S*P. For 8 x 8
-%                      blocks the biorthogonal 1.5 matrices (two or three
-%                      levels) select hard-wired transforms.
+%                      blocks without prefilter and group matrices, the
+%                      two-level biorthogonal 1.5 matrix selects a hard-wired
+%                      transform, and a FWD_BLOCK whose elements 3, 12 and 50
+%                      sum to within 0.001 of 0.20358169 the hard-wired
+%                      three-level one (COFIL_BIOR15_MATRIX itself sums to
+%                      1.1145 and runs as a matrix).
 %   INV_GROUP          like FWD_GROUP: inverse matrices G with G'*F = I.
 %   COEFF_SIGMA        single BLOCK_SIZE x BLOCK_SIZE noise standard deviation
 %                      of each coefficient; entry (c, r) belongs to spectrum
-%                      coefficient (r, c). Entries below 1e-7 count as 1e-7.
-%   WINDOW             double BLOCK_SIZE x BLOCK_SIZE aggregation window.
+%                      coefficient (r, c). Entries below 1e-7 count as 1e-7;
+%                      NaN entries are refused.
+%   WINDOW             double BLOCK_SIZE x BLOCK_SIZE aggregation window. It
+%                      acts transposed: entry (c, r) weights pixel (r, c) of
+%                      every block (no matter for a symmetric window).
 %   PREDICT_RADIUS     half side of the windows of the predictive search.
 %   FULL_SEARCH_PERIOD every this many columns a full search, else predictive.
 %
 %   BASIC is the single M x N basic estimate, the BASIC_ESTIMATE input of
 %   COFIL_WIENER_COLORED_NOISE. Pixels that no block covers are NaN (0/0).
+%
+%   Calls outside these forms stop with the error cofil:badInput before any
+%   work: other image dimensions, arrays without exactly the elements named
+%   here, scalars that are not one real double, more inputs or outputs.
 %
 %   See also COFIL_WIENER_COLORED_NOISE, COFIL_THR.

@@ -18,8 +18,8 @@ constexpr const char* kBadInput = "cofil:badInput";
 // Reports a bad call through the host; does not return.
 [[noreturn]] void reject(const char* format, ...);
 
-// What the caller passed, for messages: "a 40 x 40 x 3 single array", "an
-// empty 1 x 0 cell array", "a sparse 8 x 8 double array".
+// What the caller passed, for messages: "40 x 40 x 3 single", "empty 1 x 0
+// cell", "sparse 8 x 8 double".
 std::string described(const mxArray* a);
 // A number as the caller wrote it: -3 stays -3, 2.5 stays 2.5, NaN and Inf by
 // name; never rounded to the integer it is read as.
@@ -50,6 +50,8 @@ void require_noise_sigmas(const mxArray* a, size_t count, const char* name);
 // A logical or real numeric scalar; non-zero (NaN included) is true.
 bool flag(const mxArray* a, const char* name);
 
+// value at least minimum; the message quotes value, so for an input that is
+// rounded first prefer rounded_at_least.
 void require_at_least(int value, int minimum, const char* name);
 
 // Rows and the product of the remaining dimensions, as the host counts them.

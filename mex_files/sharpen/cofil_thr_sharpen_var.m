@@ -24,19 +24,25 @@
 %                      as for COFIL_THR. PREFILTER_FACTOR other than 0 matches
 %                      on the coefficients beyond PREFILTER_FACTOR*SIGMA times
 %                      COEFF_WEIGHTS (BLOCK_SIZE at most 15).
-%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights (at
-%                      least 8 elements when FWD_GROUP is {} and
-%                      MAX_GROUP_SIZE >= 4).
+%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights; for
+%                      blocks of 1 or 2 pixels a side with FWD_GROUP {} and
+%                      MAX_GROUP_SIZE >= 4, exactly 8 elements instead.
 %   WINDOW             full double BLOCK_SIZE x BLOCK_SIZE aggregation window.
-%   SHARPEN_EXPONENT   the alpha-rooting exponent.
+%   SHARPEN_EXPONENT   the alpha-rooting exponent (NaN is refused).
 %   SKIP_GROUPED       optional; non-zero (NaN too) skips reference blocks that
 %                      already belong to a group, away from the top and left
 %                      borders. Default 0.
 %
-%   With 8 x 8 blocks, {} group cells and PREFILTER_FACTOR 0, a FWD_BLOCK
-%   that is the biorthogonal 1.5 matrix (three- or two-level) selects a fixed
-%   transform and INV_BLOCK is not read.
+%   With 8 x 8 blocks, {} group cells and PREFILTER_FACTOR 0, the two-level
+%   biorthogonal 1.5 matrix as FWD_BLOCK selects a fixed transform, and so
+%   does a FWD_BLOCK whose elements 3, 12 and 50 sum to within 0.001 of
+%   0.20358169 (the fixed three-level one; COFIL_BIOR15_MATRIX itself sums to
+%   1.1145 and runs as a matrix); INV_BLOCK is then not read.
 %
 %   EST is single M x N. Pixels that no block covers are NaN (0/0).
+%
+%   Calls outside these forms stop with the error cofil:badInput before any
+%   work: other image dimensions, arrays without exactly the elements named
+%   here, scalars that are not one real double, more inputs or outputs.
 %
 %   See also COFIL_THR.

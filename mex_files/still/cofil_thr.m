@@ -24,12 +24,17 @@
 %                      inverse P: spectrum T*B*T', block P'*S*P.
 %   INV_GROUP          like FWD_GROUP: inverse matrices G with G'*F = I.
 %   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights.
-%   WINDOW             BLOCK_SIZE x BLOCK_SIZE aggregation window.
+%   WINDOW             single or double BLOCK_SIZE x BLOCK_SIZE aggregation
+%                      window.
 %   PREDICT_RADIUS     half side of the windows of the predictive search.
 %   FULL_SEARCH_PERIOD every this many columns a full search, else predictive.
 %
 %   BASIC is the single M x N basic estimate, the BASIC_ESTIMATE input of
 %   COFIL_WIENER. Pixels that no block covers are NaN (0/0).
+%
+%   Calls outside these forms stop with the error cofil:badInput before any
+%   work: other image dimensions, arrays without exactly the elements named
+%   here, scalars that are not one real double, more inputs or outputs.
 %
 %   Example (see examples/cofil_default_profile.m for every input):
 %     prof = cofil_default_profile(25/255);

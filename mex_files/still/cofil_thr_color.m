@@ -8,11 +8,16 @@
 %   NOISY           M x N x 3 image, single or double, in a colour space of
 %                   your choice with every channel in [0, 1]; blocks are
 %                   matched on channel 1 (e.g. luminance).
-%   CHANNEL_SIGMAS  3 doubles: the noise of channel c is SIGMA*CHANNEL_SIGMAS(c).
+%   CHANNEL_SIGMAS  exactly 3 doubles: the noise of channel c is
+%                   SIGMA*CHANNEL_SIGMAS(c).
 %   UNUSED          inputs 6, 16 and 17 are not read (pass []).
 %   The other inputs are those of COFIL_THR; there is no prefilter.
 %
 %   BASIC is the single M x N x 3 basic estimate for COFIL_WIENER_COLOR.
+%
+%   Calls outside these forms stop with the error cofil:badInput before any
+%   work: other image dimensions, arrays without exactly the elements named
+%   here, scalars that are not one real double, more inputs or outputs.
 %
 %   Example (see examples/cofil_demo_color.m):
 %     prof = cofil_default_profile(25/255);

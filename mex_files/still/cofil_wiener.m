@@ -5,19 +5,26 @@
 %       FULL_SEARCH_PERIOD)
 %
 %   NOISY              M x N image, single or double, values in [0, 1].
-%   BASIC              single M x N basic estimate from COFIL_THR; blocks
-%                      are matched on it and it sets the Wiener gains.
+%   BASIC              single M x N basic estimate from COFIL_THR (exactly the
+%                      size of NOISY); blocks are matched on it and it sets the
+%                      Wiener gains.
 %   FWD_GROUP          {} for the Haar transform along each group, or a cell
 %                      of K x K single matrices for groups of K blocks.
 %   STEP, BLOCK_SIZE, MAX_GROUP_SIZE, MATCH_THRESHOLD, SEARCH_RADIUS, SIGMA,
-%   PREDICT_RADIUS, FULL_SEARCH_PERIOD  as in COFIL_THR.
+%   PREDICT_RADIUS, FULL_SEARCH_PERIOD  as in COFIL_THR. SIGMA must be above 0
+%                      (the gains divide by its square).
 %   UNUSED             inputs 7 and 11 are not read (pass []).
 %   FWD_BLOCK, INV_BLOCK  single 2-D transform pair; the orthonormal 8 x 8
 %                      DCT-II selects a faster fixed path.
 %   INV_GROUP          inverse group matrices, like FWD_GROUP.
-%   WINDOW             BLOCK_SIZE x BLOCK_SIZE aggregation window.
+%   WINDOW             single or double BLOCK_SIZE x BLOCK_SIZE aggregation
+%                      window.
 %
 %   EST is the single M x N final estimate.
+%
+%   Calls outside these forms stop with the error cofil:badInput before any
+%   work: other image dimensions, arrays without exactly the elements named
+%   here, scalars that are not one real double, more inputs or outputs.
 %
 %   Example:
 %     prof = cofil_default_profile(25/255);

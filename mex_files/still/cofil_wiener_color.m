@@ -5,8 +5,11 @@
 %       PREDICT_RADIUS, FULL_SEARCH_PERIOD)
 %
 %   NOISY           M x N x 3 image, as given to COFIL_THR_COLOR.
-%   BASIC           single M x N x 3 result of COFIL_THR_COLOR.
-%   CHANNEL_SIGMAS  3 doubles: the noise of channel c is SIGMA*CHANNEL_SIGMAS(c).
+%   BASIC           single M x N x 3 result of COFIL_THR_COLOR (exactly the
+%                   size of NOISY).
+%   CHANNEL_SIGMAS  exactly 3 doubles: the noise of channel c is
+%                   SIGMA*CHANNEL_SIGMAS(c). SIGMA must be above 0 and no
+%                   channel's noise may be 0 (the gains divide by its square).
 %   UNUSED          inputs 7, 11, 15 and 16 are not read (pass []).
 %   The other inputs are those of COFIL_WIENER.
 %
@@ -14,5 +17,9 @@
 %   basic estimate's candidates.
 %
 %   EST is the single M x N x 3 final estimate.
+%
+%   Calls outside these forms stop with the error cofil:badInput before any
+%   work: other image dimensions, arrays without exactly the elements named
+%   here, scalars that are not one real double, more inputs or outputs.
 %
 %   See also COFIL_THR_COLOR, COFIL_WIENER.

@@ -97,4 +97,52 @@ function test_colored_noise_bad_input()
   % Input 9 is never read: any array will do.
   assert(isequal(size(cofil_wiener_colored_noise(img, basic, cofil_with(wie, 8, {}){:})), ...
                  size(img)));
+
+  edge_of_domain(img, ht, wie, basic);
+end
+
+function edge_of_domain(img, ht, wie, basic)
+% Calls just outside what the stages read, which would run misaligned or
+% return NaN or zeros, are refused; calls just inside still run as before.
+  id = 'cofil:badInput';
+  thr = @(varargin) cofil_thr_colored_noise(img, cofil_with(ht, varargin{:}){:});
+  wiener = @(varargin) cofil_wiener_colored_noise(img, basic, cofil_with(wie, varargin{:}){:});
+  sigma = ht{14};
+  with_entry = @(value) [value; sigma(2:end)'];  % coeff_sigma with its first entry replaced
+  refused = {
+    % call                                                                identifier  text
+    @() cofil_thr_colored_noise(cat(3, img, img), ht{:}),                 id, 'noisy must be a 2-D'
+    @() cofil_thr_colored_noise(cat(4, img, img), ht{:}),                 id, 'noisy must be a 2-D'
+    @() cofil_thr_colored_noise(img, ht{:}, 0),                           id, 'takes 18 inputs, got 19'
+    @() cofil_call_outputs(2, @cofil_thr_colored_noise, img, ht{:}),      id, 'one output'
+    @() thr(8, -3),                                                       id, 'search_radius must be at least 0 (got -3)'
+    @() thr(11, ones(9, 'single')),                                       id, 'fwd_block_transform must be a real single array of 64'
+    @() thr(14, ones(9, 'single')),                                       id, 'coeff_sigma must be a real single array of 64'
+    @() thr(14, with_entry(single(NaN))),                                 id, 'coeff_sigma(1) must not be NaN'
+    @() thr(15, ones(9)),                                                 id, 'kaiser_window must be a real double array of 64'
+    @() thr(1, cell(0, 1), 13, cell(0, 1)),                               id, 'the cell is empty'
+    @() cofil_wiener_colored_noise(img, [basic; basic(1, :)], wie{:}),    id, 'basic_estimate must have the size of noisy'
+    @() cofil_wiener_colored_noise(img, reshape(basic, 30, 15, 2), wie{:}), id, 'basic_estimate must have the size of noisy'
+    @() cofil_wiener_colored_noise(cat(3, img, img), cat(3, basic, basic), wie{:}), id, 'noisy must be a 2-D'
+    @() wiener(9, ones(9, 'single')),                                    id, 'coeff_sigma must be a real single array of 64'
+    @() wiener(9, with_entry(single(0))),                                id, 'coeff_sigma(1) must be above 0'
+    @() wiener(9, with_entry(single(-0.1))),                             id, 'coeff_sigma(1) must be above 0'
+    @() wiener(9, with_entry(single(NaN))),                              id, 'coeff_sigma(1) must be above 0'
+    @() wiener(9, with_entry(single(Inf))),                              id, 'coeff_sigma(1) must be above 0'
+    @() wiener(9, with_entry(single(1e-30))),                            id, 'coeff_sigma(1) must be above 0'
+    @() wiener(5, NaN),                                                   id, 'wiener_cut_factor must not be NaN'
+    @() wiener(13, ones(9)),                                              id, 'kaiser_window must be a real double array of 64'
+    @() cofil_wiener_colored_noise(img, basic, wie{:}, 0),                id, 'takes 17 inputs, got 18'
+    @() cofil_call_outputs(2, @cofil_wiener_colored_noise, img, basic, wie{:}), id, 'one output'
+  };
+  % Exact counts take any shape; the unread input takes anything.
+  estimate = cofil_wiener_colored_noise(img, basic, wie{:});
+  same = {
+    % call                                        the call it equals
+    @() thr(14, sigma(:)),                        @() basic
+    @() thr(15, ht{15}(:)'),                      @() basic
+    @() wiener(8, 'anything'),                    @() estimate
+    @() wiener(9, sigma(:), 13, wie{13}(:)),     @() estimate
+  };
+  cofil_check_table(refused, same, @() isequal(cofil_thr_colored_noise(img, ht{:}), basic));
 end

@@ -64,4 +64,40 @@ function test_cofil_sharpen_bad_input()
   % Without a prefilter the block size is not limited to 15.
   est = cofil_thr_sharpen_var(noisy, cofil_with(big, 5, 0){:});
   assert(all(isfinite(est(:))));
+
+  edge_of_domain(noisy, base, small);
+end
+
+function edge_of_domain(noisy, base, small)
+% Calls just outside what the stage reads, which would run on misread data or
+% return NaN, are refused; calls just inside still run as before.
+  id = 'cofil:badInput';
+  est = cofil_thr_sharpen_var(noisy, base{:});
+  sharpen = @(varargin) cofil_thr_sharpen_var(noisy, cofil_with(base, varargin{:}){:});
+  level_factors = cofil_with(small, 4, 4);  % 2 x 2 blocks, groups of 4 along the Haar transform
+  refused = {
+    % call                                                            identifier  text
+    @() cofil_thr_sharpen_var(cat(3, noisy, noisy), base{:}),         id, 'noisy must be a 2-D'
+    @() cofil_thr_sharpen_var(cat(4, noisy, noisy), base{:}),         id, 'noisy must be a 2-D'
+    @() cofil_thr_sharpen_var(noisy, base{:}, 0, 0),                  id, 'takes at most 20 inputs, got 21'
+    @() cofil_call_outputs(2, @cofil_thr_sharpen_var, noisy, base{:}), id, 'one output'
+    @() sharpen(18, NaN),                                             id, 'sharpen_exponent must not be NaN'
+    @() sharpen(8, -3),                                               id, 'search_radius must be at least 0 (got -3)'
+    @() sharpen(2, [1 1]),                                            id, 'step must be a real double scalar'
+    @() cofil_thr_sharpen_var(noisy, base{:}, [0 1]),                 id, 'skip_grouped must be a real double scalar'
+    @() sharpen(11, ones(9, 'single')),                               id, 'fwd_block_transform must be a real single array of 64'
+    @() sharpen(12, ones(9, 'single')),                               id, 'inv_block_transform must be a real single array of 64'
+    @() sharpen(14, ones(9, 'single')),                               id, 'coeff_weights must be a real single array of 64'
+    @() sharpen(15, ones(9)),                                         id, 'kaiser_window must be a real double array of 64'
+    @() cofil_thr_sharpen_var(noisy, cofil_with(level_factors, 14, ones(3, 'single')){:}), id, 'coeff_weights must be a real single array of 8'
+  };
+  % The optional last input stays optional; exact counts take any shape.
+  eight = cofil_thr_sharpen_var(noisy, cofil_with(level_factors, 14, ones(8, 1, 'single')){:});
+  same = {
+    % call                                                    the call it equals
+    @() cofil_thr_sharpen_var(noisy, base{:}, 0),             @() est
+    @() sharpen(14, base{14}(:), 15, base{15}(:)'),           @() est
+    @() cofil_thr_sharpen_var(noisy, cofil_with(level_factors, 14, ones(2, 4, 'single')){:}), @() eight
+  };
+  cofil_check_table(refused, same, @() isequal(cofil_thr_sharpen_var(noisy, base{:}), est));
 end

@@ -82,4 +82,65 @@ function test_cofil_bad_input()
 
   % Still alive, and still right.
   assert(isequal(basic, cofil_thr(img, ht{:})));
+
+  edge_of_domain(img, ht, wie, basic);
+end
+
+function edge_of_domain(img, ht, wie, basic)
+% Calls just outside what the stages read, which would run on misread data or
+% return NaN or zeros, are refused; calls just inside still run as before.
+  id = 'cofil:badInput';
+  ht_c = [ht(1:4), {[]}, ht(6:14), {[], [], [1 1 1]}, ht(15:17)];
+  wie_c = [wie(1:12), {[], [], [1 1 1]}, wie(13:15)];
+  stack = cat(3, img, img, img);
+  basic_c = cofil_thr_color(stack, ht_c{:});
+  gray = @(varargin) cofil_thr(img, cofil_with(ht, varargin{:}){:});
+  wiener = @(varargin) cofil_wiener(img, basic, cofil_with(wie, varargin{:}){:});
+  wiener_c = @(varargin) cofil_wiener_color(stack, basic_c, cofil_with(wie_c, varargin{:}){:});
+  refused = {
+    % call                                                          identifier  text
+    @() cofil_thr(stack, ht{:}),                                    id, 'noisy must be a 2-D'
+    @() cofil_thr(cat(4, img, img), ht{:}),                         id, 'noisy must be a 2-D'
+    @() cofil_thr(img, ht{:}, 0),                                   id, 'takes 18 inputs, got 19'
+    @() cofil_call_outputs(2, @cofil_thr, img, ht{:}),              id, 'one output'
+    @() gray(2, [2 2]),                                             id, 'step must be a real double scalar'
+    @() gray(8, -3),                                                id, 'search_radius must be at least 0 (got -3)'
+    @() gray(4, 3e9),                                               id, 'max_group_size must be a finite number within the integer range (got 3000000000)'
+    @() gray(11, [ht{11}, ht{11}]),                                 id, 'fwd_block_transform'
+    @() gray(14, ones(9, 'single')),                                id, 'coeff_weights must be a real single array of 64 elements'
+    @() gray(1, cell(1, 0), 13, cell(1, 0)),                        id, 'the cell is empty'
+    @() cofil_wiener(img, reshape(basic, 30, 15, 2), wie{:}),       id, 'basic_estimate must have the size of noisy'
+    @() cofil_wiener(img, [basic; basic(1, :)], wie{:}),            id, 'basic_estimate must have the size of noisy'
+    @() wiener(8, 0),                                               id, 'sigma must be above 0'
+    @() wiener(8, -0.1),                                            id, 'sigma must be above 0'
+    @() wiener(8, NaN),                                             id, 'sigma must be above 0'
+    @() wiener(8, Inf),                                             id, 'sigma must be above 0'
+    @() wiener(8, 1e-30),                                           id, 'sigma must be above 0'
+    @() cofil_wiener(img, basic, wie{:}, 0),                        id, 'takes 17 inputs, got 18'
+    @() cofil_call_outputs(2, @cofil_wiener, img, basic, wie{:}),   id, 'one output'
+    @() cofil_thr_color(img, ht_c{:}),                              id, 'noisy must be an M x N x 3'
+    @() cofil_thr_color(cat(3, stack, img), ht_c{:}),               id, 'noisy must be an M x N x 3'
+    @() cofil_thr_color(cat(4, stack, stack), ht_c{:}),             id, 'noisy must be an M x N x 3'
+    @() cofil_thr_color(stack, cofil_with(ht_c, 17, [1 1 1 1]){:}), id, 'channel_sigmas must be a real double array of 3'
+    @() cofil_thr_color(stack, cofil_with(ht_c, 14, ones(9, 'single')){:}), id, 'coeff_weights'
+    @() cofil_thr_color(stack, ht_c{:}, 0),                         id, 'takes 21 inputs'
+    @() cofil_wiener_color(stack, cat(3, basic_c, basic), wie_c{:}), id, 'basic_estimate must have the size of noisy'
+    @() wiener_c(8, 0),                                             id, 'sigma must be above 0'
+    @() wiener_c(15, [1 0 1]),                                      id, 'channel_sigmas(2)'
+    @() wiener_c(15, [1 1 NaN]),                                    id, 'channel_sigmas(3)'
+    @() cofil_call_outputs(2, @cofil_wiener_color, stack, basic_c, wie_c{:}), id, 'one output'
+  };
+  % Exact counts take any shape; unread inputs take anything; a stage may be
+  % called for no output.
+  estimate = cofil_wiener(img, basic, wie{:});
+  same = {
+    % call                                                  the call it equals
+    @() gray(14, ht{14}(:)),                                @() basic
+    @() gray(11, ht{11}(:)', 12, ht{12}(:)),                @() basic
+    @() wiener(5, 'anything', 9, {}),                       @() estimate
+    @() cofil_thr_color(stack, cofil_with(ht_c, 17, [1; 1; 1]){:}), @() basic_c
+    @() wiener_c(15, [1; 1; 1]),                            @() cofil_wiener_color(stack, basic_c, wie_c{:})
+  };
+  cofil_check_table(refused, same, @() isequal(cofil_thr(img, ht{:}), basic));
+  cofil_thr(img, ht{:});
 end
