@@ -39,12 +39,12 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   else if (gateway::dct_fingerprint(in.fwd_block_transform, in.block_size))
     in.instance = ThrInstance::DctFixed8;
   if (in.instance == ThrInstance::Cells || in.instance == ThrInstance::General) {
-    gateway::require_single(prhs[12], A, "inv_block_transform");
+    gateway::require_single_elements(prhs[12], A, "inv_block_transform");
     in.inv_block_transform = static_cast<const float*>(mxGetData(prhs[12]));
   }
-  gateway::require_single(prhs[14], A, "coeff_weights");
+  gateway::require_single_elements(prhs[14], A, "coeff_weights");
   in.coeff_weights = static_cast<const float*>(mxGetData(prhs[14]));
-  gateway::require_doubles(prhs[18], A, "kaiser_window");
+  gateway::require_double_elements(prhs[18], A, "kaiser_window");
   in.kaiser_window = mxGetPr(prhs[18]);
   gateway::run_with_group_tables(prhs[1], prhs[13], !cells, in,
                                  [&] { run_thr_video_file(in, host_print); });

@@ -48,10 +48,10 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   else if (in.block_size == 7)
     in.instance = WienerInstance::Fixed7;
   if (in.instance != WienerInstance::DctFixed8) {
-    gateway::require_single(prhs[12], A, "inv_block_transform");
+    gateway::require_single_elements(prhs[12], A, "inv_block_transform");
     in.inv_block_transform = static_cast<const float*>(mxGetData(prhs[12]));
   }
-  gateway::require_doubles(prhs[17], A, "kaiser_window");
+  gateway::require_double_elements(prhs[17], A, "kaiser_window");
   in.kaiser_window = mxGetPr(prhs[17]);
   gateway::run_with_group_tables(prhs[2], prhs[13], !cells, in,
                                  [&] { run_wiener_video_file(in, host_print); });

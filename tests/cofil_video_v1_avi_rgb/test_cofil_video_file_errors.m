@@ -93,6 +93,8 @@ function test_cofil_video_file_errors()
     @() thr(general), bad, 'inv_block_transform'
     @() thr(with('coeff_weights', ones(4, 'single'))), bad, 'coeff_weights'
     @() thr(with('window', single(p.window))), bad, 'kaiser_window'
+    @() thr(with('fwd_block', eye(9, 'single'))), bad, 'fwd_block_transform must be a real single array of 64 elements (got 9 x 9 single)'
+    @() wiener(with('window', ones(9))), bad, 'kaiser_window must be a real double array of 64 elements (got 9 x 9 double)'
     @() thr(with('fwd_group', cell(0, 5))), bad, 'fwd_group_transforms{1}'
     @() thr(one), bad, 'max_group_size must be at least 1 (got 0)'
     @() wiener(with('sigma', 0)), bad, 'sigma'
