@@ -1,6 +1,11 @@
 // RIFF 'AVI ' reading and writing for the video-file stages (see avi_stream.h).
 #include "avi_stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace cofil::avi {
@@ -57,6 +62,11 @@ constexpr size_t kStreamHeaderBytes = 56;
 constexpr size_t kMainHeaderBytes = 56;
 
 }  // namespace
+
+bool same_file(const char* a, const char* b) {
+  struct stat sa, sb;
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 StreamReader::~StreamReader() { release(); }
 
@@ -183,7 +193,10 @@ void StreamReader::collect_frames(uint64_t begin, uint64_t end, int depth) {
           le32(type) == fourcc("rec "))
         collect_frames(data + 4, data + size, depth + 1);
     } else if (id == fourcc(db) || id == fourcc(dc)) {
-      frames_.push_back({data, size});
+      if (size == 0 && !frames_.empty())
+        frames_.push_back(frames_.back());  // dropped: players show the frame before again
+      else
+        frames_.push_back({data, size});
     }
     return true;
   });
@@ -202,6 +215,13 @@ uint32_t StreamReader::read_format(void* buffer, int32_t* size) const {
   return kOk;
 }
 
+uint32_t StreamReader::id(FileId* out) const {
+  struct stat st;
+  if (!file_ || !out || fstat(fileno(file_), &st) != 0) return kBadState;
+  *out = {st.st_dev, st.st_ino};
+  return kOk;
+}
+
 uint32_t StreamReader::info(StreamInfo* out) const {
   if (!file_ || !out) return kBadState;
   *out = info_;
@@ -212,17 +232,31 @@ uint32_t StreamReader::read(int32_t frame, void* buffer, int32_t size) {
   if (!file_) return kBadState;
   if (frame < 0 || static_cast<size_t>(frame) >= frames_.size()) return kBadFrame;
   const Chunk& c = frames_[static_cast<size_t>(frame)];
-  if (size < 0 || c.size > static_cast<uint32_t>(size)) return kBufferSmall;
+  if (size < 0 || c.size != static_cast<uint32_t>(size)) return kFrameSize;
   if (c.size && !read_at(file_, c.offset, buffer, c.size)) return kFileRead;
   return kOk;
 }
 
 FileWriter::~FileWriter() { release(); }
 
-uint32_t FileWriter::open(const char* path) {
+uint32_t FileWriter::open(const char* path, const std::vector<FileId>& inputs) {
   release();
-  file_ = std::fopen(path, "wb");
-  if (!file_) return kFileOpen;
+  // Opened without truncation, so that an input is recognised before any of its bytes go.
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return kFileOpen;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    ::close(fd);
+    return kFileOpen;
+  }
+  if (std::find(inputs.begin(), inputs.end(), FileId{st.st_dev, st.st_ino}) != inputs.end()) {
+    ::close(fd);
+    return kIsInput;
+  }
+  if ((S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) || !(file_ = fdopen(fd, "wb"))) {
+    ::close(fd);
+    return kFileOpen;
+  }
   // Unbuffered, so a refused write is reported for the frame that caused it.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   return kOk;

@@ -4,6 +4,8 @@
 // '##dc' chunks, an idx1 index on output. Every call returns a result code, 0 for success.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,6 +22,18 @@ constexpr uint32_t kNoStream = 0x8004406A;     // no video stream in the file
 constexpr uint32_t kBufferSmall = 0x80044074;  // the caller's buffer cannot hold the data
 constexpr uint32_t kBadFrame = 0x8004406F;     // frame number outside the stream
 constexpr uint32_t kBadState = 0x80044071;     // call out of order
+constexpr uint32_t kFrameSize = 0x80044072;    // a stored frame of another size than asked
+constexpr uint32_t kIsInput = 0x80044073;      // the output is a file being read
+
+// A file itself, whatever the path that names it (links, other spellings).
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId& o) const { return device == o.device && inode == o.inode; }
+};
+
+// Whether both paths name one existing file.
+bool same_file(const char* a, const char* b);
 
 constexpr uint32_t kKeyFrame = 0x10;
 
@@ -43,6 +57,7 @@ struct StreamInfo {
 
 // The first video stream of a file. Frames are found by walking the 'movi' list; chunks that
 // are not frames of this stream are skipped, and no size may reach past its parent or the file.
+// An empty frame chunk after a frame is a dropped frame: it reads as the frame before it.
 class StreamReader {
  public:
   StreamReader() = default;
@@ -56,14 +71,17 @@ class StreamReader {
   uint32_t read_format(void* buffer, int32_t* size) const;
   uint32_t info(StreamInfo* out) const;
   int32_t length() const { return static_cast<int32_t>(info_.length); }
+  // The open file itself.
+  uint32_t id(FileId* out) const;
   int32_t frames_present() const { return static_cast<int32_t>(frames_.size()); }
-  // Byte count of a frame present in the file, -1 for any other number.
+  // Byte count of a frame present in the file (of the frame before, for a dropped one), -1 for
+  // any other number.
   int32_t frame_bytes(int32_t frame) const {
     return frame >= 0 && static_cast<size_t>(frame) < frames_.size()
                ? static_cast<int32_t>(frames_[static_cast<size_t>(frame)].size)
                : -1;
   }
-  // Frame `frame` (0-based) into `buffer` of `size` bytes; a shorter frame fills its own bytes.
+  // Frame `frame` (0-based) into `buffer`; the frame must hold exactly `size` bytes.
   uint32_t read(int32_t frame, void* buffer, int32_t size);
   void release();
   bool is_open() const { return file_ != nullptr; }
@@ -95,7 +113,9 @@ class FileWriter {
   FileWriter& operator=(const FileWriter&) = delete;
   ~FileWriter();
 
-  uint32_t open(const char* path);
+  // Creates or empties the file, unless it is one of `inputs` (kIsInput: nothing is created
+  // or truncated).
+  uint32_t open(const char* path, const std::vector<FileId>& inputs = {});
   uint32_t create_stream(const StreamInfo& info);
   uint32_t set_format(const void* format, int32_t size);
   // Frames are appended in order; numbers skipped after a failed write become empty frames.

@@ -9,6 +9,11 @@
 %   opponent colour space over a sliding window of TEMPORAL_WINDOW frames and
 %   writes the basic estimate to OUT_AVI with the same stream header and
 %   format. Returns nothing; file problems are printed and the call returns.
+%   OUT_AVI may not be NOISY_AVI, whatever path names it (a link, another
+%   spelling): such a call is refused before any file is opened for writing.
+%   Rows stored packed (3 bytes per pixel) or padded to 4 bytes are both read,
+%   as the file's first frame shows, and OUT_AVI stores them the same way. An
+%   empty frame after the first (a dropped frame) is the frame before it again.
 %
 %   FWD_GROUP, INV_GROUP  {} for the Haar transform along each group, or cells
 %                      whose element K holds the single K x K matrix for groups
@@ -21,7 +26,8 @@
 %   THRESHOLD_FACTOR   hard threshold in units of SIGMA, times COEFF_WEIGHTS.
 %   MATCH_THRESHOLD    largest accepted block distance (greater than -1024).
 %   SEARCH_RADIUS      half side of the full search window.
-%   SIGMA              noise standard deviation, in units of 1/255.
+%   SIGMA              noise standard deviation of the byte values divided
+%                      by 255 (20/255 for a deviation of 20 grey levels).
 %   SPARSE_COUNT_THRESHOLD  groups keeping fewer coefficients than this move
 %                      the next reference BLOCK_SIZE-1 rows on.
 %   FWD_BLOCK, INV_BLOCK  single BLOCK_SIZE x BLOCK_SIZE 2-D transform pair.

@@ -8,16 +8,20 @@
 %   Reads the noisy AVI file and the basic estimate COFIL_THR_VIDEO_C wrote,
 %   shrinks the noisy video's group spectra against the basic estimate's and
 %   writes OUT_AVI. Matching runs on the basic estimate. Every output sample s
-%   (1/255 units) becomes the low byte of OUTPUT_LOOKUP_TABLE(round(s*65536)+1),
-%   255 above the table and 0 below it. Returns nothing; file problems are
-%   printed and the call returns.
+%   (a byte value divided by 255) gives the index i = s*65536 + 0.5 truncated
+%   toward zero (so values just below 0 give i = 0) and becomes the low byte of
+%   OUTPUT_LOOKUP_TABLE(i+1); 255 when i > 65535, 0 when i < 0. Returns
+%   nothing; file problems are printed and the call returns. OUT_AVI may be
+%   neither of the two inputs, whatever path names it; the two inputs may
+%   store their rows differently, and OUT_AVI stores them as NOISY_AVI does.
 %
 %   FWD_GROUP, INV_GROUP  {} for the Haar transform along each group, or cells
 %                      of K x K single matrices (the inverse applied
 %                      transposed).
 %   BLOCK_SIZE         8 with the DCT matrix takes the fixed DCT path; 7 has
 %                      its own fixed-size path.
-%   SIGMA              noise standard deviation, in units of 1/255.
+%   SIGMA              noise standard deviation of the byte values divided
+%                      by 255; above 0.
 %   OUTPUT_LOOKUP_TABLE int32 or uint32 array of 65536 entries, e.g.
 %                      int32(round((0:65535) / 65536 * 255)).
 %   The other inputs are as for COFIL_THR_VIDEO_C.

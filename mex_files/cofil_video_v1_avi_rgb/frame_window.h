@@ -14,8 +14,8 @@
 
 namespace cofil::avi_video {
 
-// Frame size as read and written: W x H pixels of three bytes, rows of `stride` bytes (the
-// four-byte padding of the file's rows; stride = 3W whenever 3W is a multiple of 4).
+// Frame size as read and written: W x H pixels of three bytes, rows of `stride` bytes: 3W for
+// a file that stores its rows packed, 3W rounded up to a multiple of 4 for one that pads them.
 struct FrameGeometry {
   int W = 0;
   int H = 0;
@@ -56,7 +56,7 @@ class FrameWindow {
   int16_t* colour(int ring, int slot) { return colour_[ring].data() + part(slot) * 3; }
   int16_t* luma(int slot) { return luma_.data() + part(slot); }
   // The raw bytes of a frame borrow the slot's numerators (12 bytes per pixel) on reading and
-  // its first colour frame (6 bytes per pixel) on writing; both hold a padded frame.
+  // its first colour frame (6 bytes per pixel) on writing; both hold a frame of either layout.
   uint8_t* read_buffer(int slot) { return reinterpret_cast<uint8_t*>(numerators(slot)); }
   uint8_t* write_buffer(int slot) { return reinterpret_cast<uint8_t*>(colour(0, slot)); }
 

@@ -69,8 +69,7 @@ void run_thr_video_file(const ThrVideoInputs& in, const Printer& print) {
   avi::StreamReader noisy;
   avi::FileWriter output;
   OpenedStreams s;
-  if (open_streams(in.noisy_path, nullptr, in.output_path, in.temporal_window, kLines, noisy,
-                   nullptr, output, &s, print)) {
+  if (open_streams(in, nullptr, kLines, noisy, nullptr, output, &s, print)) {
     const auto run = [&](auto size, auto make_block, auto along) {
       filter_video<decltype(size)::value>(in, s, noisy, output, make_block, along, print);
     };

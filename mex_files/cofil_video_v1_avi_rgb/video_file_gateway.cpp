@@ -3,41 +3,63 @@
 
 #include <cstdint>
 
+#include "avi_stream.h"
 #include "gateway.h"
 
 namespace cofil::avi_video {
 
 std::vector<std::string> avi_file_names(const mxArray* cells, int count) {
   if (!mxIsCell(cells) || mxGetNumberOfElements(cells) < static_cast<size_t>(count))
-    gateway::reject("avi_files must be a cell array of %d file names.", count);
+    gateway::reject("avi_files must be a cell array of %d file names (got %s).", count,
+                    gateway::described(cells).c_str());
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {
     const mxArray* e = mxGetCell(cells, static_cast<size_t>(i));
-    if (!e || !mxIsChar(e)) gateway::reject("avi_files{%d} must be a file name (text).", i + 1);
-    char* text = mxArrayToString(e);
-    if (!text) gateway::reject("avi_files{%d} must be a file name (text).", i + 1);
+    if (!e) gateway::reject("avi_files{%d} must be a file name (text); it is empty.", i + 1);
+    char* text = mxIsChar(e) ? mxArrayToString(e) : nullptr;
+    if (!text)
+      gateway::reject("avi_files{%d} must be a file name (text) (got %s).", i + 1,
+                      gateway::described(e).c_str());
     names.emplace_back(text);
     mxFree(text);
   }
+  const std::string& output = names.back();
+  for (int i = 0; i + 1 < count; ++i)
+    if (avi::same_file(output.c_str(), names[static_cast<size_t>(i)].c_str()))
+      gateway::reject(
+          "avi_files{%d} ('%s') is the same file as avi_files{%d} ('%s'); the output must be "
+          "another file.",
+          count, output.c_str(), i + 1, names[static_cast<size_t>(i)].c_str());
   return names;
 }
 
-void check_window_inputs(int block_size, int temporal_window, int best_per_frame) {
-  gateway::require_at_least(block_size, 1, "block_size");
-  gateway::require_at_least(best_per_frame, 1, "best_per_frame");
-  if (temporal_window < 1 || temporal_window % 2 == 0)
-    gateway::reject("temporal_window must be an odd number of at least 1 (got %d).",
-                    temporal_window);
+void require_call_shape(int nlhs, int nrhs, int fewest, int most, const char* function_name) {
+  gateway::require_input_count(nrhs, fewest, most, function_name);
+  gateway::require_output_count(nlhs, 0, function_name);
+}
+
+int read_temporal_window(const mxArray* a) {
+  const int t = gateway::rounded(a, "temporal_window");
+  if (t < 1 || t % 2 == 0)
+    gateway::reject("temporal_window must be an odd number of at least 1 (got %s).",
+                    gateway::quoted(mxGetPr(a)[0]).c_str());
+  return t;
+}
+
+void check_best_lists(int temporal_window, int best_per_frame) {
   if (static_cast<int64_t>(temporal_window) * best_per_frame > (int64_t{1} << 24))
-    gateway::reject("best_per_frame x temporal_window must be at most %d.", 1 << 24);
+    gateway::reject("best_per_frame x temporal_window must be at most %d (got %d x %d).", 1 << 24,
+                    best_per_frame, temporal_window);
 }
 
 bool read_block_and_group_cells(const mxArray* fwd_block, const mxArray* fwd_cells,
-                                const mxArray* inv_cells, size_t A, VideoFileInputs& in) {
-  gateway::require_single(fwd_block, A, "fwd_block_transform");
+                                const mxArray* inv_cells, const mxArray* max_group_size_input,
+                                size_t A, VideoFileInputs& in) {
+  gateway::require_single_elements(fwd_block, A, "fwd_block_transform");
   in.fwd_block_transform = static_cast<const float*>(mxGetData(fwd_block));
   const bool cells = !gateway::cells_empty(fwd_cells);
-  if (cells) gateway::require_at_least(in.max_group_size, 1, "max_group_size");
+  in.max_group_size = cells ? gateway::rounded_at_least(max_group_size_input, 1, "max_group_size")
+                            : gateway::rounded(max_group_size_input, "max_group_size");
   gateway::checked_group_cells(fwd_cells, inv_cells, in.max_group_size);
   return cells;
 }

@@ -13,18 +13,25 @@
 
 namespace cofil::avi_video {
 
-// Elements 0 .. count - 1 of the cell, each a character array.
+// Elements 0 .. count - 1 of the cell, each a character array; the last names the output,
+// which may not be the same file as any of the others (through a link or another spelling
+// too): it would be emptied before its first frame is read.
 std::vector<std::string> avi_file_names(const mxArray* cells, int count);
 
-// temporal_window odd and at least 1, best_per_frame at least 1, and a window of best lists
-// that fits in memory; block_size at least 1.
-void check_window_inputs(int block_size, int temporal_window, int best_per_frame);
+// Neither stage returns anything, and each reads at most `most` inputs.
+void require_call_shape(int nlhs, int nrhs, int fewest, int most, const char* function_name);
+
+// temporal_window: rounded, odd and at least 1 (an even window leaves a frame unread).
+int read_temporal_window(const mxArray* a);
+// A window of best lists that fits in memory.
+void check_best_lists(int temporal_window, int best_per_frame);
 
 // fwd_block_transform (A singles) read into `in`, and the group cells checked; true when
 // they are given. The cell instances read the matrix for groups of 1 whatever the groups
-// hold, so they need max_group_size of at least 1.
+// hold, so they need max_group_size (`max_group_size_input`, read into `in`) of at least 1.
 bool read_block_and_group_cells(const mxArray* fwd_block, const mxArray* fwd_cells,
-                                const mxArray* inv_cells, size_t A, VideoFileInputs& in);
+                                const mxArray* inv_cells, const mxArray* max_group_size_input,
+                                size_t A, VideoFileInputs& in);
 
 // Messages go to the host's print call, as typed.
 void host_print(const std::string& text);

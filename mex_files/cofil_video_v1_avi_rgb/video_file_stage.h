@@ -106,8 +106,9 @@ struct WriteLines {
 };
 
 // Slot `slot` as output frame `frame`: each channel divided by its own weight, back to blue,
-// green, red through to_byte, rows padded with zeros. A slot leaving the window is cleared for
-// the frame that takes its place; a failed write is reported and the call goes on.
+// green, red through to_byte, in the rows of the input (padding bytes 0). A slot leaving the
+// window is cleared for the frame that takes its place; a failed write is reported and the
+// call goes on.
 template <int Rings, class ToByte>
 void write_slot(FrameWindow<Rings>& win, avi::FileWriter& output, int slot, int frame, bool leaving,
                 ToByte to_byte, const WriteLines& lines, const Printer& print) {

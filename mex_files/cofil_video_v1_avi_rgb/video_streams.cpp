@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 namespace cofil::avi_video {
 
@@ -29,18 +30,26 @@ BitmapHeader bitmap_header(const uint8_t* f) {
   return {field32(f + 4), field32(f + 8), field32(f + 20), field32(f + 16), field16(f + 14)};
 }
 
-// Frames of W x |H| three-byte pixels in rows padded to four bytes; a top-down file (negative
-// height) keeps its row order, which the stages preserve anyway. The frame size field may also
-// count the pixels without the padding (ffmpeg writes it so) or be 0; frames are read and
-// written with their padded size.
-bool frame_geometry(const BitmapHeader& h, FrameGeometry* g) {
+// Frames of W x |H| three-byte pixels; a top-down file (negative height) keeps its row order,
+// which the stages preserve anyway. When 3W is not a multiple of 4 a file stores its rows
+// either packed (3W bytes) or padded to four bytes, as bitmaps are; its first frame tells which,
+// because writers disagree on the frame size field (ffmpeg stores padded rows and counts the
+// frame without the padding). That field may be 0, the packed or the padded size. `stored` is
+// the first frame's size (-1 when the file has none). On failure `bad` is the offending size.
+bool frame_geometry(const BitmapHeader& h, int64_t stored, FrameGeometry* g, int64_t* bad) {
+  *bad = h.size_image;
   if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN) return false;
   const int64_t H = h.height < 0 ? -static_cast<int64_t>(h.height) : h.height;
-  const int64_t stride = (3 * static_cast<int64_t>(h.width) + 3) / 4 * 4;
-  const int64_t bytes = stride * H;
-  if (bytes > INT32_MAX) return false;
-  if (h.size_image != 0 && h.size_image != bytes && h.size_image != 3 * h.width * H) return false;
-  *g = {h.width, static_cast<int>(H), static_cast<int>(stride), static_cast<int>(bytes)};
+  const int64_t packed_row = 3 * static_cast<int64_t>(h.width);
+  const int64_t padded_row = (packed_row + 3) / 4 * 4;
+  const int64_t packed = packed_row * H, padded = padded_row * H;
+  if (padded > INT32_MAX) return false;
+  if (h.size_image != 0 && h.size_image != padded && h.size_image != packed) return false;
+  if (stored < 0) stored = h.size_image != 0 ? h.size_image : padded;
+  *bad = stored;
+  if (stored != padded && stored != packed) return false;
+  const int64_t stride = stored == padded ? padded_row : packed_row;
+  *g = {h.width, static_cast<int>(H), static_cast<int>(stride), static_cast<int>(stored)};
   return true;
 }
 
@@ -55,15 +64,14 @@ std::string formatted(const char* format, ...) {
   return n < 0 ? std::string() : std::string(small);
 }
 
-bool open_streams(const std::string& noisy_path, const std::string* basic_path,
-                  const std::string& output_path, int temporal_window, const StreamLines& lines,
-                  avi::StreamReader& noisy, avi::StreamReader* basic, avi::FileWriter& output,
-                  OpenedStreams* s, const Printer& print) {
+bool open_streams(const VideoFileInputs& in, const std::string* basic_path,
+                  const StreamLines& lines, avi::StreamReader& noisy, avi::StreamReader* basic,
+                  avi::FileWriter& output, OpenedStreams* s, const Printer& print) {
   const auto step_failed = [&](int line, uint32_t hr) {
     print(formatted("Error in %s at line %d (hr = %x)\n", lines.path, line, hr));
     return false;
   };
-  if (noisy.open(noisy_path.c_str()) != avi::kOk) {
+  if (noisy.open(in.noisy_path.c_str()) != avi::kOk) {
     print(kNoisyUnreadable);
     return false;
   }
@@ -77,18 +85,31 @@ bool open_streams(const std::string& noisy_path, const std::string* basic_path,
   if (const uint32_t hr = noisy.read_format(s->format, &size)) return step_failed(lines.format, hr);
   s->format_size = size;
   const BitmapHeader h = bitmap_header(s->format);
-  // Compressed frames are not pixels either, whatever their bit count.
-  if ((h.bit_count & 0xFFF8) != 24 || h.compression != 0) {
+  // Only 24-bit pixels are read; compressed frames are not pixels either, whatever their bit
+  // count.
+  if (h.bit_count != 24 || h.compression != 0) {
     print(kNot24Bit);
     return false;
   }
-  if (!frame_geometry(h, &s->geometry)) {
+  const auto geometry_of = [&](const BitmapHeader& header, const avi::StreamReader& stream,
+                               FrameGeometry* g) {
+    int64_t bad = 0;
+    if (frame_geometry(header, stream.frame_bytes(0), g, &bad)) return true;
     print(
         formatted("The AVI frames must be rows of 24-bit pixels (width %d, height %d, "
-                  "frame size %d)!\n",
-                  h.width, h.height, h.size_image));
+                  "frame size %lld)!\n",
+                  header.width, header.height, static_cast<long long>(bad)));
+    return false;
+  };
+  if (!geometry_of(h, noisy, &s->geometry)) return false;
+  // No block would fit: every pixel would come out uncovered.
+  if (in.block_size > s->geometry.W || in.block_size > s->geometry.H) {
+    print(formatted("The frames (%d x %d) are smaller than block_size (%d)!\n", s->geometry.W,
+                    s->geometry.H, in.block_size));
     return false;
   }
+  std::vector<avi::FileId> inputs(1);
+  if (noisy.id(&inputs[0]) != avi::kOk) inputs.clear();
   if (basic) {
     uint8_t other[kFormatBufferBytes] = {};
     int32_t other_size = kFormatBufferBytes;
@@ -99,18 +120,22 @@ bool open_streams(const std::string& noisy_path, const std::string* basic_path,
       print("The basic estimate's AVI stream does not match the noisy one!\n");
       return false;
     }
+    // Its rows may be stored the other way.
+    if (!geometry_of(b, *basic, &s->basic_geometry)) return false;
+    avi::FileId id;
+    if (basic->id(&id) == avi::kOk) inputs.push_back(id);
   }
   avi::StreamInfo info;
   if (const uint32_t hr = noisy.info(&info)) return step_failed(lines.info, hr);
   const int64_t end = static_cast<int64_t>(info.start) + info.length;
   s->end = static_cast<int>(end > INT32_MAX ? INT32_MAX : end);
   // A shorter video would leave the window partly unfilled.
-  if (s->end < temporal_window) {
+  if (s->end < in.temporal_window) {
     print(formatted("The video has %d frames, fewer than temporal_window (%d)!\n", s->end,
-                    temporal_window));
+                    in.temporal_window));
     return false;
   }
-  if (const uint32_t hr = output.open(output_path.c_str()))
+  if (const uint32_t hr = output.open(in.output_path.c_str(), inputs))
     return step_failed(lines.open_output, hr);
   if (const uint32_t hr = output.create_stream(info)) return step_failed(lines.create_stream, hr);
   if (const uint32_t hr = output.set_format(s->format, s->format_size))

@@ -9,6 +9,7 @@
 
 #include "avi_stream.h"
 #include "frame_window.h"
+#include "video_file_inputs.h"
 
 namespace cofil::avi_video {
 
@@ -32,17 +33,18 @@ constexpr int kFormatBufferBytes = 40 + 256 * 4;
 struct OpenedStreams {
   uint8_t format[kFormatBufferBytes] = {};
   int32_t format_size = 0;
-  FrameGeometry geometry;
-  int end = 0;  // start + length of the noisy stream
+  FrameGeometry geometry;        // the noisy stream's frames, and the output's
+  FrameGeometry basic_geometry;  // the basic estimate's frames (second stage)
+  int end = 0;                   // start + length of the noisy stream
 };
 
-// The noisy stream (and the basic estimate's, when `basic` is given) opened and checked, and
-// the output file created with the noisy stream's header and format; a video shorter than
-// the window is refused before the output exists. Prints the message of the step that fails
-// and returns false.
-bool open_streams(const std::string& noisy_path, const std::string* basic_path,
-                  const std::string& output_path, int temporal_window, const StreamLines& lines,
-                  avi::StreamReader& noisy, avi::StreamReader* basic, avi::FileWriter& output,
-                  OpenedStreams* opened, const Printer& print);
+// The noisy stream of `in` (and the basic estimate's, when `basic` is given) opened and
+// checked, and the output file created with the noisy stream's header and format. A video
+// shorter than the window, or with frames smaller than a block, is refused before the output
+// exists, and an output that is one of the inputs is never opened for writing. Prints the
+// message of the step that fails and returns false.
+bool open_streams(const VideoFileInputs& in, const std::string* basic_path,
+                  const StreamLines& lines, avi::StreamReader& noisy, avi::StreamReader* basic,
+                  avi::FileWriter& output, OpenedStreams* opened, const Printer& print);
 
 }  // namespace cofil::avi_video

@@ -29,6 +29,7 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
                   avi::StreamReader& basic, avi::FileWriter& output, MakeBlock make_block,
                   Along along, const Printer& print) {
   const FrameGeometry& g = s.geometry;
+  const FrameGeometry& gb = s.basic_geometry;
   const int Nt = in.temporal_window;
   try {
     FrameWindow<2> win(g, Nt);
@@ -45,12 +46,12 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
         return false;
       }
       frame_to_opponent(g, raw, win.colour(kNoisyRing, slot), nullptr);
-      if (const uint32_t hr = basic.read(frame, raw, g.frame_bytes)) {
+      if (const uint32_t hr = basic.read(frame, raw, gb.frame_bytes)) {
         print(formatted("Error loading frame %d, line %d (hr = %x)\n", frame,
                         sliding ? kSlideBasicLine : kFillBasicLine, hr));
         return false;
       }
-      frame_to_opponent(g, raw, win.colour(kBasicRing, slot), win.luma(slot));
+      frame_to_opponent(gb, raw, win.colour(kBasicRing, slot), win.luma(slot));
       if (!sliding) win.clear_sums(slot);
       return true;
     };
@@ -80,8 +81,7 @@ void run_wiener_video_file(const WienerVideoInputs& in, const Printer& print) {
   avi::StreamReader noisy, basic;
   avi::FileWriter output;
   OpenedStreams s;
-  if (open_streams(in.noisy_path, &in.basic_path, in.output_path, in.temporal_window, kLines, noisy,
-                   &basic, output, &s, print)) {
+  if (open_streams(in, &in.basic_path, kLines, noisy, &basic, output, &s, print)) {
     const auto run = [&](auto size, auto make_block, auto along) {
       filter_video<decltype(size)::value>(in, s, noisy, basic, output, make_block, along, print);
     };

@@ -73,7 +73,8 @@ TEST(AviReader, FindsTheVideoFramesAmongChunksItSkips) {
   ASSERT_EQ(r.read(1, got.data(), 8), kOk);
   EXPECT_EQ(got, kFrameB);
   EXPECT_EQ(r.read(2, got.data(), 8), avi::kBadFrame);
-  EXPECT_EQ(r.read(0, got.data(), 7), avi::kBufferSmall);
+  EXPECT_EQ(r.read(0, got.data(), 7), avi::kFrameSize);
+  EXPECT_EQ(r.read(0, std::vector<uint8_t>(9).data(), 9), avi::kFrameSize);
   int32_t size = 0;
   EXPECT_EQ(r.read_format(nullptr, &size), kOk);
   EXPECT_EQ(size, 40);
@@ -125,6 +126,52 @@ TEST(AviReader, RefusesMalformedFilesAndKeepsFramesBeforeACut) {
   EXPECT_EQ(r.read(1, got.data(), 8), avi::kBadFrame);
   EXPECT_EQ(avi::StreamReader().open(temp_path("missing.avi").c_str()), avi::kFileOpen);
   std::remove(path.c_str());
+}
+
+// An empty chunk after a frame is a dropped frame, which players show as the frame before
+// again; an empty first frame has nothing before it and stays empty.
+TEST(AviReader, ADroppedFrameReadsAsTheFrameBefore) {
+  const std::string path = temp_path("dropped.avi");
+  const std::vector<uint8_t> none;
+  write_avi(path, bitmap_format(2, 1), {none, kFrameA, none, none, kFrameB, none});
+  avi::StreamReader r;
+  ASSERT_EQ(r.open(path.c_str()), kOk);
+  ASSERT_EQ(r.frames_present(), 6);
+  EXPECT_EQ(r.frame_bytes(0), 0);
+  const std::vector<uint8_t> expected[] = {none, kFrameA, kFrameA, kFrameA, kFrameB, kFrameB};
+  for (int f = 0; f < 6; ++f) {
+    std::vector<uint8_t> got(static_cast<size_t>(r.frame_bytes(f)));
+    ASSERT_EQ(r.read(f, got.data(), r.frame_bytes(f)), kOk) << f;
+    EXPECT_EQ(got, expected[f]) << f;
+  }
+  std::remove(path.c_str());
+}
+
+// The writer never empties a file it is told is being read, whichever path names it.
+TEST(AviWriter, RefusesToOpenAnInputAndLeavesItWhole) {
+  const std::string path = temp_path("kept.avi"), link_path = temp_path("kept_link.avi"),
+                    other = temp_path("kept_other.avi");
+  write_avi(path, bitmap_format(2, 1), {kFrameA, kFrameB});
+  const std::vector<uint8_t> bytes = file_bytes(path);
+  ASSERT_EQ(symlink(path.c_str(), link_path.c_str()), 0);
+  avi::StreamReader r;
+  ASSERT_EQ(r.open(path.c_str()), kOk);
+  avi::FileId id;
+  ASSERT_EQ(r.id(&id), kOk);
+  for (const std::string& p : {path, link_path}) {
+    avi::FileWriter w;
+    EXPECT_EQ(w.open(p.c_str(), {id}), avi::kIsInput) << p;
+    EXPECT_TRUE(w.release());
+    EXPECT_EQ(file_bytes(path), bytes) << p;
+  }
+  EXPECT_TRUE(avi::same_file(path.c_str(), link_path.c_str()));
+  EXPECT_FALSE(avi::same_file(path.c_str(), other.c_str()));  // no such file
+  avi::FileWriter w;
+  EXPECT_EQ(w.open(other.c_str(), {id}), kOk);
+  EXPECT_TRUE(w.release());
+  EXPECT_TRUE(file_exists(other));
+  EXPECT_FALSE(avi::same_file(path.c_str(), other.c_str()));
+  for (const auto& p : {path, link_path, other}) std::remove(p.c_str());
 }
 
 TEST(AviWriter, RoundTripKeepsHeaderFormatAndFrames) {

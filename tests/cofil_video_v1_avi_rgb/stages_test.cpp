@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 
@@ -159,6 +160,128 @@ TEST(VideoFileStages, BothStagesReduceNoise) {
   for (const auto& p : {in, basic, out}) std::remove(p.c_str());
 }
 
+// Byte triples (blue, green, red) that the opponent colour round trip gives back exactly, with
+// a margin far above the float error of a filter that changes nothing.
+const uint8_t kKeptColours[8][3] = {{0, 0, 0},       {116, 31, 0},   {203, 0, 74},
+                                    {203, 124, 111}, {232, 31, 222}, {232, 93, 37},
+                                    {128, 128, 128}, {255, 255, 255}};
+
+// T frames of kept colours at random, rows of `stride` bytes (padding bytes 0); the frames
+// listed in `dropped` are stored as empty chunks.
+std::vector<std::vector<uint8_t>> kept_colour_frames(int W, int H, int stride, int T,
+                                                     std::initializer_list<int> dropped) {
+  avi_test::Lcg rng(static_cast<uint32_t>(W));  // the same pictures in either layout
+  std::vector<std::vector<uint8_t>> frames;
+  for (int t = 0; t < T; ++t) {
+    std::vector<uint8_t> f(static_cast<size_t>(stride * H), 0);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        std::copy_n(kKeptColours[rng.next() % 8], 3, f.begin() + y * stride + 3 * x);
+    frames.push_back(f);
+  }
+  for (int t : dropped) frames[static_cast<size_t>(t)].clear();
+  return frames;
+}
+
+std::vector<uint8_t> with_size_field(std::vector<uint8_t> format, uint32_t size) {
+  for (int i = 0; i < 4; ++i)
+    format[static_cast<size_t>(20 + i)] = static_cast<uint8_t>(size >> (8 * i));
+  return format;
+}
+
+// Settings under which both stages give back their input: no threshold, an orthonormal pair, a
+// window of one frame, and a Wiener stage against the same frames with a vanishing sigma.
+ThrVideoInputs identity_thr(const StageSetup& s, const std::string& in, const std::string& out) {
+  ThrVideoInputs p = thr_inputs(s, in, out, 4, 10);
+  p.threshold_factor = 0;
+  p.temporal_window = 1;
+  return p;
+}
+WienerVideoInputs identity_wiener(const StageSetup& s, const std::string& in,
+                                  const std::string& basic, const std::string& out) {
+  WienerVideoInputs p = wiener_inputs(s, in, basic, out, 4, 10);
+  p.sigma = 1e-6f;
+  p.temporal_window = 1;
+  return p;
+}
+
+// Rows stored packed or padded, with whatever frame size field the writer chose, and a dropped
+// frame: both stages read each file in its own layout, repeat the frame before the dropped one,
+// and write their output in the noisy file's layout.
+TEST(VideoFileStages, FramesAreReadAndWrittenInTheFilesOwnRowLayout) {
+  const int H = 9, T = 5;
+  struct Case {
+    const char* name;
+    int W;
+    bool padded;
+    int size_field;  // -1: the stored frame size
+  };
+  const Case cases[] = {
+      {"packed rows", 13, false, -1},
+      {"packed rows, size field 0", 13, false, 0},
+      {"padded rows", 13, true, -1},
+      {"padded rows, size field 0", 13, true, 0},
+      {"padded rows, size field of packed rows (as ffmpeg writes)", 13, true, 3 * 13 * H},
+      {"rows of whole words", 12, false, -1},
+  };
+  const std::string in = temp_path("layout_in.avi"), basic = temp_path("layout_basic.avi"),
+                    out = temp_path("layout_out.avi");
+  const StageSetup s(4);
+  for (const Case& c : cases) {
+    const int packed = 3 * c.W, padded = (packed + 3) / 4 * 4;
+    const int stride = c.padded ? padded : packed, other = c.padded ? packed : padded;
+    const auto frames = kept_colour_frames(c.W, H, stride, T, {2});
+    auto expected = frames;
+    expected[2] = expected[1];
+    const auto format = [&](int row) {
+      return with_size_field(avi_test::bitmap_format(c.W, H),
+                             static_cast<uint32_t>(c.size_field < 0 ? row * H : c.size_field));
+    };
+    avi_test::write_avi(in, format(stride), frames);
+    // The basic estimate holds the same frames in the other layout.
+    avi_test::write_avi(basic, format(other), kept_colour_frames(c.W, H, other, T, {2}));
+    avi_test::Messages said;
+    run_thr_video_file(identity_thr(s, in, out), std::ref(said));
+    EXPECT_EQ(said.text, "") << c.name;
+    EXPECT_EQ(read_video(out), expected) << c.name << ", first stage";
+    run_wiener_video_file(identity_wiener(s, in, basic, out), std::ref(said));
+    EXPECT_EQ(said.text, "") << c.name;
+    EXPECT_EQ(read_video(out), expected) << c.name << ", second stage";
+  }
+  for (const auto& p : {in, basic, out}) std::remove(p.c_str());
+}
+
+// However the output names an input (its path, a symbolic or a hard link, another spelling),
+// the input is never opened for writing: the call stops where the output would be opened.
+TEST(VideoFileStages, AnOutputThatIsAnInputIsNeverOpenedForWriting) {
+  const std::string in = temp_path("same_in.avi"), basic = temp_path("same_basic.avi"),
+                    sym = temp_path("same_sym.avi"), hard = temp_path("same_hard.avi");
+  write_video(in, smooth_video(12, 10, 4, 5, 6));
+  write_video(basic, smooth_video(12, 10, 4, 5, 7));
+  ASSERT_EQ(symlink(in.c_str(), sym.c_str()), 0);
+  ASSERT_EQ(link(in.c_str(), hard.c_str()), 0);
+  const std::string respelled = "/tmp/./" + in.substr(5);
+  const std::vector<uint8_t> in_bytes = avi_test::file_bytes(in),
+                             basic_bytes = avi_test::file_bytes(basic);
+  const StageSetup s(8);
+  const std::string thr_refused = "Error in " + kThrPath + " at line 70 (hr = 80044073)\n";
+  const std::string wiener_refused = "Error in " + kWienerPath + " at line 95 (hr = 80044073)\n";
+  for (const std::string& out : {in, sym, hard, respelled}) {
+    avi_test::Messages said;
+    run_thr_video_file(thr_inputs(s, in, out, 8, 10), std::ref(said));
+    EXPECT_EQ(said.text, thr_refused) << out;
+    said.text.clear();
+    run_wiener_video_file(wiener_inputs(s, in, basic, out, 8, 10), std::ref(said));
+    EXPECT_EQ(said.text, wiener_refused) << out;
+    EXPECT_EQ(avi_test::file_bytes(in), in_bytes) << out;
+  }
+  avi_test::Messages said;
+  run_wiener_video_file(wiener_inputs(s, in, basic, basic, 8, 10), std::ref(said));
+  EXPECT_EQ(said.text, wiener_refused);
+  EXPECT_EQ(avi_test::file_bytes(basic), basic_bytes);
+  for (const auto& p : {in, basic, sym, hard}) std::remove(p.c_str());
+}
+
 std::string thr_messages(const std::string& in, const std::string& out) {
   const StageSetup s(8);
   avi_test::Messages said;
@@ -175,7 +298,9 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
     int frames;    // frames in the file
     int declared;  // frames its header counts (0: as many as there are)
     std::string expected;
-    int written;  // frames in the output, -1: no output file
+    int written;         // frames in the output, -1: no output file
+    int odd_frame = -1;  // this frame is stored with odd_bytes bytes instead
+    int odd_bytes = 0;
   };
   std::vector<uint8_t> compressed = avi_test::bitmap_format(12, 10);
   compressed[16] = 'M';
@@ -185,9 +310,18 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
   const Case cases[] = {
       {"8-bit palette", avi_test::bitmap_format(12, 10, 8), 6, 0, kNot24, -1},
       {"32-bit", avi_test::bitmap_format(12, 10, 32), 6, 0, kNot24, -1},
+      {"25-bit", avi_test::bitmap_format(12, 10, 25), 6, 0, kNot24, -1},
       {"compressed", compressed, 6, 0, kNot24, -1},
       {"frame size neither packed nor padded", odd_size, 6, 0,
        "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 7)!\n", -1},
+      {"first frame neither packed nor padded", avi_test::bitmap_format(12, 10), 6, 0,
+       "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 357)!\n", -1,
+       0, 357},
+      {"empty first frame", avi_test::bitmap_format(12, 10), 6, 0,
+       "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 0)!\n", -1, 0,
+       0},
+      {"a later frame of another size", avi_test::bitmap_format(12, 10), 6, 0,
+       "Error loading frame 4, line 432 (hr = 80044072)\n", 2, 4, 357},
       {"shorter than the window", avi_test::bitmap_format(12, 10), 2, 0,
        "The video has 2 frames, fewer than temporal_window (3)!\n", -1},
       {"cut during the fill", avi_test::bitmap_format(12, 10), 1, 3,
@@ -205,7 +339,8 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
       w.set_format(c.format.data(), static_cast<int32_t>(c.format.size()));
       for (int f = 0; f < c.frames; ++f)
         w.write(f, v.frames[static_cast<size_t>(f)].data(),
-                static_cast<int32_t>(v.frames[0].size()), avi::kKeyFrame);
+                f == c.odd_frame ? c.odd_bytes : static_cast<int32_t>(v.frames[0].size()),
+                avi::kKeyFrame);
       w.release();
     }
     if (c.declared) {  // patch the header's frame count, as in a file cut short
@@ -220,6 +355,11 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
       EXPECT_EQ(read_video(out).size(), static_cast<size_t>(c.written)) << c.name;
     }
   }
+  // Frames lower than a block: no block would cover a pixel.
+  std::remove(out.c_str());
+  write_video(in, smooth_video(12, 6, 4, 5, 2));
+  EXPECT_EQ(thr_messages(in, out), "The frames (12 x 6) are smaller than block_size (8)!\n");
+  EXPECT_FALSE(file_exists(out));
   EXPECT_EQ(thr_messages(temp_path("missing.avi"), out), "Unable to read the noisy AVI stream!\n");
   write_video(in, v);
   EXPECT_EQ(thr_messages(in, "/nonexistent-dir/out.avi"),
@@ -299,10 +439,10 @@ TEST(VideoFileStages, FailedWritesAreReportedAndTheRestStillWritten) {
     expected += "Error, can't write output frame " + std::to_string(f) + ", error in " + kThrPath +
                 " at line " + (f == 2 ? "662" : "702") + " (hr = 8004406e)\n";
   EXPECT_EQ(said, expected);
-  // Frames 0 and 1, then the three that failed as empty (dropped) frames.
+  // Frames 0 and 1, then the three that failed as empty (dropped) frames: frame 1 again.
   const auto frames = read_video(out);
   ASSERT_EQ(frames.size(), 5u);
-  for (size_t f = 0; f < 5; ++f) EXPECT_EQ(frames[f].size(), f < 2 ? 192u : 0u) << f;
+  for (size_t f = 0; f < 5; ++f) EXPECT_EQ(frames[f], frames[f < 2 ? f : 1]) << f;
   // The second stage, with the noisy video as its own basic estimate: its own lines.
   const StageSetup setup(8);
   const std::string wiener_said = with_file_size_limit(224 + 2 * 200 + 100, [&] {

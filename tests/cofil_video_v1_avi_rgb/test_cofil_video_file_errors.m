@@ -41,44 +41,88 @@ function test_cofil_video_file_errors()
   said = evalc('avi_wiener_call(f(''in.avi''), f(''basic.avi''), fullfile(dir, ''no'', ''o.avi''), p)');
   assert(strcmp(said, sprintf('Error in %s at line 95 (hr = 80044067)\n', wiener_path)), said);
 
-  % Refused calls: each names the input and what it must be.
+  % Refused calls, before anything is opened for writing: each names the input and quotes
+  % what was passed. After every row both inputs keep every byte and a good call still runs.
+  % An output that is an input is refused however it is named (path, link, another spelling).
+  system(sprintf('ln -s "%s" "%s"', f('in.avi'), f('in_link.avi')));
+  system(sprintf('ln -s "%s" "%s"', f('basic.avi'), f('basic_link.avi')));
+  spelled = @(name) [dir '/./' name];
   bad = 'cofil:badInput';
   thr = @(q) avi_thr_call(f('in.avi'), f('out.avi'), q);
+  wiener = @(q) avi_wiener_call(f('in.avi'), f('basic.avi'), f('out.avi'), q);
   with = @(field, value) setfield(p, field, value);
-  cofil_expect_error(@() cofil_thr_video_c({f('in.avi'), f('out.avi')}), bad, 'needs 23 inputs');
-  cofil_expect_error(@() cofil_thr_video_c(f('in.avi'), p.fwd_group, 3, 8, 16, [], 2.7, 0.5, 5, ...
-      0.1, 0, p.fwd_block, p.inv_block, {}, p.coeff_weights, [], 0.02, [], p.window, 2, [], 3, 2), ...
-      bad, 'avi_files must be a cell array of 2 file names');
-  cofil_expect_error(@() avi_thr_call(f('in.avi'), 7, p), bad, 'avi_files{2} must be a file name');
-  cofil_expect_error(@() thr(with('temporal_window', 4)), bad, 'temporal_window must be an odd number');
-  cofil_expect_error(@() thr(with('best_per_frame', 0)), bad, 'best_per_frame must be at least 1');
-  cofil_expect_error(@() thr(with('block_size', 0)), bad, 'block_size must be at least 1');
-  cofil_expect_error(@() thr(with('fwd_block', double(p.fwd_block))), bad, 'fwd_block_transform');
-  % The general instance (no fingerprint) reads inv_block_transform; the DCT instance does not.
-  general = with('fwd_block', eye(8, 'single'));
+  general = with('fwd_block', eye(8, 'single'));    % no fingerprint: inv_block is read
   general.inv_block = eye(4, 'single');
-  cofil_expect_error(@() thr(general), bad, 'inv_block_transform');
-  cofil_expect_error(@() thr(with('coeff_weights', ones(4, 'single'))), bad, 'coeff_weights');
-  cofil_expect_error(@() thr(with('window', single(p.window))), bad, 'kaiser_window');
-  cofil_expect_error(@() thr(with('fwd_group', cell(0, 5))), bad, 'fwd_group_transforms{1}');
-  cofil_expect_error(@() thr(with('sigma', 'x')), bad, 'sigma must be a real double scalar');
-  % Only the cell instance needs a matrix for groups of one: elsewhere groups of one block.
-  one = with('max_group_size', 0);
+  one = with('max_group_size', 0);                  % the cell instance needs groups of one
   one.fwd_group = {single(1)};
   one.inv_group = {single(1)};
-  cofil_expect_error(@() thr(one), bad, 'max_group_size must be at least 1');
+  thr_inputs = @(files) {files, p.fwd_group, 3, 8, 16, [], 2.7, 0.5, 5, 0.1, 0, p.fwd_block, ...
+      p.inv_block, {}, p.coeff_weights, [], 0.02, [], p.window, 2, [], 3, 2};
+  wiener_inputs = @(files) {files, [], {}, 3, 8, 16, [], 0.2, 5, 0.1, [], p.fwd_block, ...
+      p.inv_block, {}, [], 0.02, [], p.window, 2, [], 3, 2, 0, p.table};
+  two = {f('in.avi'), f('out.avi')};
+  three = {f('in.avi'), f('basic.avi'), f('out.avi')};
+  args = thr_inputs(two);
+  wargs = wiener_inputs(three);
+  refused = {
+    @() cofil_thr_video_c(two), bad, 'needs at least 23 inputs, got 1'
+    @() cofil_thr_video_c(args{:}, 1, 0), bad, 'takes at most 24 inputs, got 25'
+    @() cofil_call_outputs(1, @cofil_thr_video_c, args{:}), bad, 'were requested'
+    @() cofil_wiener_video_c(wargs{1:23}), bad, 'needs 24 inputs, got 23'
+    @() cofil_wiener_video_c(wargs{:}, 0), bad, 'takes 24 inputs, got 25'
+    @() cofil_call_outputs(2, @cofil_wiener_video_c, wargs{:}), bad, 'were requested'
+    @() cofil_thr_video_c(f('in.avi'), args{2:end}), bad, 'avi_files must be a cell array of 2 file names (got 1 x '
+    @() avi_thr_call(f('in.avi'), 7, p), bad, 'avi_files{2} must be a file name (text) (got 1 x 1 double)'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), {}, p), bad, 'avi_files{3}'
+    @() avi_thr_call(f('in.avi'), f('in.avi'), p), bad, 'is the same file as avi_files{1}'
+    @() avi_thr_call(f('in.avi'), f('in_link.avi'), p), bad, 'is the same file as avi_files{1}'
+    @() avi_thr_call(f('in.avi'), spelled('in.avi'), p), bad, 'is the same file as avi_files{1}'
+    @() avi_thr_call(f('in_link.avi'), f('in.avi'), p), bad, 'is the same file as avi_files{1}'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), f('in.avi'), p), bad, 'is the same file as avi_files{1}'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), spelled('in.avi'), p), bad, 'is the same file as avi_files{1}'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), f('basic.avi'), p), bad, 'is the same file as avi_files{2}'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), f('basic_link.avi'), p), bad, 'is the same file as avi_files{2}'
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), spelled('basic.avi'), p), bad, 'is the same file as avi_files{2}'
+    @() thr(with('temporal_window', 4)), bad, 'temporal_window must be an odd number of at least 1 (got 4)'
+    @() thr(with('best_per_frame', 0)), bad, 'best_per_frame must be at least 1 (got 0)'
+    @() thr(with('block_size', 0.2)), bad, 'block_size must be at least 1 (got 0.2)'
+    @() thr(with('step', [3 3])), bad, 'step must be a real double scalar (got 1 x 2 double)'
+    @() thr(with('sigma', 'x')), bad, 'sigma must be a real double scalar'
+    @() avi_thr_call(f('in.avi'), f('out.avi'), p, {[1 1]}), bad, 'skip_grouped must be a real double scalar'
+    @() thr(with('fwd_block', double(p.fwd_block))), bad, 'fwd_block_transform'
+    @() thr(general), bad, 'inv_block_transform'
+    @() thr(with('coeff_weights', ones(4, 'single'))), bad, 'coeff_weights'
+    @() thr(with('window', single(p.window))), bad, 'kaiser_window'
+    @() thr(with('fwd_block', eye(9, 'single'))), bad, 'fwd_block_transform must be a real single array of 64 elements (got 9 x 9 single)'
+    @() wiener(with('window', ones(9))), bad, 'kaiser_window must be a real double array of 64 elements (got 9 x 9 double)'
+    @() thr(with('fwd_group', cell(0, 5))), bad, 'fwd_group_transforms{1}'
+    @() thr(one), bad, 'max_group_size must be at least 1 (got 0)'
+    @() wiener(with('sigma', 0)), bad, 'sigma'
+    @() wiener(with('sigma', -0.1)), bad, 'sigma'
+    @() wiener(with('sigma', NaN)), bad, 'sigma'
+    @() wiener(with('sigma', Inf)), bad, 'sigma'
+    @() wiener(with('skip_grouped', [])), bad, 'skip_grouped must be a real double scalar (got empty 0 x 0 double)'
+    @() wiener(with('table', double(p.table))), bad, 'output_lookup_table must be an int32 or uint32 array of at least 65536 elements (got 1 x 65536 double)'
+    @() wiener(with('table', p.table(1:100))), bad, 'output_lookup_table'
+  };
+  file_hash = @(name) hash('sha256', fileread(f(name)));
+  kept = {file_hash('in.avi'), file_hash('basic.avi')};
+  cofil_check_table(refused, {}, @() isequal({file_hash('in.avi'), file_hash('basic.avi')}, kept) ...
+                                   && ~exist(f('out.avi'), 'file') && still_runs(f, p));
+  % Only the cell instance needs a matrix for groups of one: elsewhere groups of one block.
   assert(isempty(evalc('thr(with(''max_group_size'', 0))')) && exist(f('out.avi'), 'file') == 2);
-  delete(f('out.avi'));
-  wiener = @(q) avi_wiener_call(f('in.avi'), f('basic.avi'), f('out.avi'), q);
-  cofil_expect_error(@() wiener(with('table', double(p.table))), bad, 'output_lookup_table');
-  cofil_expect_error(@() wiener(with('table', p.table(1:100))), bad, 'output_lookup_table');
-  cofil_expect_error(@() cofil_wiener_video_c({f('in.avi'), f('basic.avi'), f('out.avi')}, [], {}, ...
-      3, 8, 16, [], 0.2, 5, 0.1, [], p.fwd_block, p.inv_block, {}, [], 0.02, [], p.window, 2, [], ...
-      3, 2, 0), bad, 'needs 24 inputs');
-  cofil_expect_error(@() avi_wiener_call(f('in.avi'), f('basic.avi'), {}, p), bad, 'avi_files{3}');
-  % Still alive and working.
-  avi_wiener_call(f('in.avi'), f('basic.avi'), f('out.avi'), p);
-  assert(exist(f('out.avi'), 'file') == 2);
+  % Another file of the same name elsewhere is no input.
+  mkdir(f('elsewhere'));
+  avi_thr_call(f('in.avi'), fullfile(dir, 'elsewhere', 'in.avi'), p);
+  assert(strcmp(file_hash('in.avi'), kept{1}));
+  assert(exist(fullfile(dir, 'elsewhere', 'in.avi'), 'file') == 2);
   confirm_recursive_rmdir(false);
   rmdir(dir, 's');
+end
+
+function ok = still_runs(f, p)
+%STILL_RUNS  A good call of the first stage still writes its output.
+  avi_thr_call(f('in.avi'), f('alive.avi'), p);
+  ok = exist(f('alive.avi'), 'file') == 2;
+  delete(f('alive.avi'));
 end

@@ -1,7 +1,7 @@
 function test_cofil_video_file_stages()
 %TEST_COFIL_VIDEO_FILE_STAGES  Both AVI stages end to end on a noisy video
 %   made with ffmpeg: denoising gains, the instances the inputs select, the
-%   24th input of the first stage, the output table and grey videos.
+%   optional 24th input of the first stage, the output table and grey videos.
   dir = tempname();
   mkdir(dir);
   f = @(name) fullfile(dir, name);
@@ -64,12 +64,12 @@ function test_cofil_video_file_stages()
   b = double(avi_read_frames(f('identity_cells.avi'), H, W));
   assert(mean(abs(a(:) - b(:))) < 0.05 && ~isequal(a, double(basic)));
 
-  % skip_grouped is read only as the 24th of exactly 24 inputs.
+  % skip_grouped, the optional 24th input: 0 is its absence.
   avi_thr_call(f('noisy.avi'), f('skip.avi'), p, {1});
-  avi_thr_call(f('noisy.avi'), f('extra.avi'), p, {1, 0});
+  avi_thr_call(f('noisy.avi'), f('no_skip.avi'), p, {0});
   skip = avi_read_frames(f('skip.avi'), H, W);
   assert(~isequal(skip, basic), 'skip_grouped changes nothing');
-  assert(isequal(avi_read_frames(f('extra.avi'), H, W), basic), 'a 25th input must leave skip_grouped 0');
+  assert(isequal(avi_read_frames(f('no_skip.avi'), H, W), basic), 'skip_grouped 0 must be its absence');
 
   % The output table: a reversed table reverses every byte the table maps.
   q = p;
