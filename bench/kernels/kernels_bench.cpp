@@ -179,7 +179,8 @@ void BM_div(benchmark::State& state) {
 BENCHMARK(BM_div)->ArgNames({"n", "slot"})->ArgsProduct({{64, 4096}, {SLOT_BASE, SLOT_SSE41}});
 
 // 2^22 elements (48 MiB moved by a sum, 32 MiB by a copy) and 2^24, beyond
-// the last-level cache of current processors.
+// the last-level cache of current processors; a copy of 2^18 (1 MiB), where
+// the streaming thresholds start asking the processor.
 void BM_add_f32(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<float> a = random_floats(n);
@@ -203,7 +204,12 @@ void BM_copy_f32(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * 8 * static_cast<std::int64_t>(n));
 }
-BENCHMARK(BM_copy_f32)->ArgName("n")->Arg(1 << 22)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_copy_f32)
+    ->ArgName("n")
+    ->Arg(1 << 18)
+    ->Arg(1 << 22)
+    ->Arg(1 << 24)
+    ->Unit(benchmark::kMillisecond);
 
 // One packed n x n transpose, through the single and the array form.
 void BM_transpose(benchmark::State& state) {

@@ -11,7 +11,12 @@ namespace cofil::kernels {
 namespace {
 
 bool hardware_query(const void*, std::uint32_t leaf, std::uint32_t subleaf, std::uint32_t regs[4]) {
-  const unsigned highest = __get_cpuid_max(leaf & 0x80000000u, nullptr);
+  // The highest leaves, asked once: the large fills and copies query the
+  // processor on every call, and each CPUID can cost microseconds under a
+  // hypervisor.
+  static const unsigned highest_standard = __get_cpuid_max(0, nullptr);
+  static const unsigned highest_extended = __get_cpuid_max(0x80000000u, nullptr);
+  const unsigned highest = (leaf & 0x80000000u) ? highest_extended : highest_standard;
   if (highest == 0 || leaf > highest) return false;
   __cpuid_count(leaf, subleaf, regs[0], regs[1], regs[2], regs[3]);
   return true;
