@@ -1,6 +1,9 @@
 // Products of 8 x 8 and 64 x 64 matrices (the group processor's block
 // transforms and group transforms), on the base and the AVX slot, against the
-// naive triple loop; dot_f32 and div_f32 on the base and the SSE4.1 slot.
+// naive triple loop; dot_f32 and div_f32 on the base and the SSE4.1 slot;
+// large sums and copies, large transposes and arrays of small square ones.
+// Only the public operations are used, so that compare_with_commit.sh can
+// build this file against the kernels of an earlier commit.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -174,5 +177,78 @@ void BM_div(benchmark::State& state) {
   select_processor_slot();
 }
 BENCHMARK(BM_div)->ArgNames({"n", "slot"})->ArgsProduct({{64, 4096}, {SLOT_BASE, SLOT_SSE41}});
+
+// 2^22 elements (48 MiB moved by a sum, 32 MiB by a copy) and 2^24, beyond
+// the last-level cache of current processors; a copy of 2^18 (1 MiB), where
+// the streaming thresholds start asking the processor.
+void BM_add_f32(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<float> a = random_floats(n);
+  const std::vector<float> b = random_floats(n);
+  std::vector<float> d(n);
+  for (auto _ : state) {
+    add_f32(a.data(), b.data(), d.data(), n);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 12 * static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_add_f32)->ArgName("n")->Arg(1 << 22)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+
+void BM_copy_f32(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<float> a = random_floats(n);
+  std::vector<float> d(n);
+  for (auto _ : state) {
+    copy_f32(a.data(), d.data(), n);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * 8 * static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_copy_f32)
+    ->ArgName("n")
+    ->Arg(1 << 18)
+    ->Arg(1 << 22)
+    ->Arg(1 << 24)
+    ->Unit(benchmark::kMillisecond);
+
+// One packed n x n transpose, through the single and the array form.
+void BM_transpose(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool array = state.range(1) != 0;
+  const std::vector<float> s = random_floats(n * n);
+  std::vector<float> d(static_cast<std::size_t>(n) * n);
+  for (auto _ : state) {
+    if (array) {
+      transpose_matrix_array_f32(s.data(), 4 * n * n, 4 * n, 4, n, n, d.data(), 4 * n * n, 4 * n, 4,
+                                 1);
+    } else {
+      transpose_matrix_f32(s.data(), 4 * n, 4, n, n, d.data(), 4 * n, 4);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_transpose)
+    ->ArgNames({"n", "array"})
+    ->ArgsProduct({{200, 1024}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// 1024 packed n x n blocks transposed at once, as a group enters or leaves.
+void BM_transpose_squares(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int count = 1024;
+  const std::vector<float> s = random_floats(n * n * count);
+  std::vector<float> d(s.size());
+  for (auto _ : state) {
+    transpose_matrix_array_f32(s.data(), 4 * n * n, 4 * n, 4, n, n, d.data(), 4 * n * n, 4 * n, 4,
+                               count);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_transpose_squares)
+    ->ArgName("n")
+    ->Arg(4)
+    ->Arg(6)
+    ->Arg(8)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "kernel_status.h"
 #include "ordered_arith.h"
 #include "transpose_rows.h"
+#include "transpose_squares.h"
 
 namespace cofil::kernels {
 namespace {
@@ -36,6 +37,10 @@ int transpose_matrix_f32(const float* s, int s_stride1, int s_stride2, int s_wid
   if (!s || !d) return KS_NULL_POINTER;
   if (!all_positive({s_width, s_height})) return KS_BAD_SIZE;
   if (!all_valid_strides({s_stride1, s_stride2, d_stride1, d_stride2})) return KS_BAD_STRIDE;
+  if (s_width == s_height && detail::transpose_small_square(s_width, bytes(s), s_stride1, s_stride2,
+                                                            bytes(d), d_stride1, d_stride2)) {
+    return KS_OK;
+  }
   if (s_stride2 == 4 && d_stride2 == 4) {
     detail::transpose_rows_chunked(bytes(s), s_stride1, bytes(d), d_stride1, s_width, s_height, 0);
   } else {
@@ -56,7 +61,17 @@ int transpose_matrix_array_f32(const float* s, int s_stride0, int s_stride1, int
   }
   Bytes s_k = bytes(s);
   MutableBytes d_k = bytes(d);
-  if (s_stride2 == 4 && d_stride2 == 4) {
+  const bool fast = s_stride2 == 4 && d_stride2 == 4;
+  if (fast && s_width == 4 && s_height == 4 &&
+      detail::square4_in_vectors(s_k, s_stride0, s_stride1, d_k, d_stride0, d_stride1)) {
+    for (int k = 0; k < count; ++k, s_k += s_stride0, d_k += d_stride0) {
+      detail::transpose_square4_vectors(s_k, d_k);
+    }
+  } else if (fast && s_width == s_height && s_width >= 3 && s_width <= 6) {
+    for (int k = 0; k < count; ++k, s_k += s_stride0, d_k += d_stride0) {
+      detail::transpose_small_square(s_width, s_k, s_stride1, 4, d_k, d_stride1, 4);
+    }
+  } else if (fast) {
     const int force = detail::array_transpose_force(s_width, s_height, count, data_cache_size);
     for (int k = 0; k < count; ++k, s_k += s_stride0, d_k += d_stride0) {
       detail::transpose_rows_chunked(s_k, s_stride1, d_k, d_stride1, s_width, s_height, force);

@@ -10,9 +10,33 @@
 namespace cofil::kernels {
 namespace {
 
+// Leaf 0 (the highest standard leaf and the vendor) and the highest extended
+// leaf, read once: the processor does not change under a loaded module, the
+// large fills and copies ask for the vendor on every call, and each CPUID can
+// cost microseconds under a hypervisor.
+struct FixedLeaves {
+  std::uint32_t leaf0[4];
+  unsigned highest_extended;
+};
+
+const FixedLeaves& fixed_leaves() {
+  static const FixedLeaves leaves = [] {
+    FixedLeaves f{};
+    __cpuid(0, f.leaf0[0], f.leaf0[1], f.leaf0[2], f.leaf0[3]);
+    f.highest_extended = __get_cpuid_max(0x80000000u, nullptr);
+    return f;
+  }();
+  return leaves;
+}
+
 bool hardware_query(const void*, std::uint32_t leaf, std::uint32_t subleaf, std::uint32_t regs[4]) {
-  const unsigned highest = __get_cpuid_max(leaf & 0x80000000u, nullptr);
+  const FixedLeaves& fixed = fixed_leaves();
+  const unsigned highest = (leaf & 0x80000000u) ? fixed.highest_extended : fixed.leaf0[0];
   if (highest == 0 || leaf > highest) return false;
+  if (leaf == 0) {
+    std::memcpy(regs, fixed.leaf0, sizeof fixed.leaf0);
+    return true;
+  }
   __cpuid_count(leaf, subleaf, regs[0], regs[1], regs[2], regs[3]);
   return true;
 }

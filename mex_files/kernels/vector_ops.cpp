@@ -12,6 +12,7 @@
 #include "kernel_status.h"
 #include "ordered_arith.h"
 #include "processor_slot.h"
+#include "vector_streaming.h"
 #include "vector_variants.h"
 
 namespace cofil::kernels {
@@ -76,10 +77,16 @@ void* alloc_words(int n) {
 
 void free_block(void* p) { aligned_free(p); }
 
-int zero_bytes(void* dst, int n) {
+int zero_bytes(void* dst, int n) { return zero_bytes_using(hardware_cpuid(), dst, n); }
+
+int zero_bytes_using(const CpuidSource& cpu, void* dst, int n) {
   if (!dst) return KS_NULL_POINTER;
   if (n <= 0) return KS_BAD_SIZE;
-  std::memset(dst, 0, static_cast<std::size_t>(n));
+  if (detail::zero_bytes_streams(cpu, dst, n)) {
+    detail::zero_bytes_streaming(static_cast<MutableBytes>(dst), n);
+  } else {
+    std::memset(dst, 0, static_cast<std::size_t>(n));
+  }
   return KS_OK;
 }
 
@@ -115,23 +122,43 @@ int dot_f32(const float* a, const float* b, int n, float* result) {
 }
 
 int set_f32(float value, float* dst, int n) {
+  return set_f32_using(hardware_cpuid(), value, dst, n);
+}
+
+int set_f32_using(const CpuidSource& cpu, float value, float* dst, int n) {
   if (!dst) return KS_NULL_POINTER;
   if (n <= 0) return KS_BAD_SIZE;
-  for (int i = 0; i < n; ++i) store_f32(bytes(dst) + 4 * i, value);
+  if (detail::set_f32_streams(cpu, n)) {
+    detail::set_f32_streaming(value, bytes(dst), n);
+  } else {
+    for (int i = 0; i < n; ++i) store_f32(bytes(dst) + 4 * i, value);
+  }
   return KS_OK;
 }
 
 int add_f32(const float* a, const float* b, float* dst, int n) {
   if (!a || !b || !dst) return KS_NULL_POINTER;
   if (n <= 0) return KS_BAD_SIZE;
-  elementwise<false>(bytes(a), bytes(b), bytes(dst), n);
+  if (detail::add_f32_streams(dst, n)) {
+    detail::add_f32_streaming(bytes(a), bytes(b), bytes(dst), n);
+  } else {
+    elementwise<false>(bytes(a), bytes(b), bytes(dst), n);
+  }
   return KS_OK;
 }
 
 int copy_f32(const float* src, float* dst, int n) {
+  return copy_f32_using(hardware_cpuid(), src, dst, n);
+}
+
+int copy_f32_using(const CpuidSource& cpu, const float* src, float* dst, int n) {
   if (!src || !dst) return KS_NULL_POINTER;
   if (n <= 0) return KS_BAD_SIZE;
-  std::memcpy(dst, src, 4 * static_cast<std::size_t>(n));
+  if (detail::copy_f32_streams(cpu, dst, n)) {
+    detail::copy_f32_streaming(bytes(src), bytes(dst), n);
+  } else {
+    std::memcpy(dst, src, 4 * static_cast<std::size_t>(n));
+  }
   return KS_OK;
 }
 

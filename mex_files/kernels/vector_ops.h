@@ -2,6 +2,8 @@
 // allocation that the callers take all their working buffers from.
 #pragma once
 
+#include "processor_slot.h"
+
 namespace cofil::kernels {
 
 // Blocks of at least n (alloc_bytes) or 4*n (alloc_words) bytes starting on a
@@ -24,5 +26,13 @@ int dot_f32(const float* a, const float* b, int n, float* result);
 int set_f32(float value, float* dst, int n);                     // the 32-bit pattern of value
 int add_f32(const float* a, const float* b, float* dst, int n);  // dst = a + b
 int copy_f32(const float* src, float* dst, int n);               // bit for bit
+
+// Large fills and copies, and large sums, write around the cache (the bytes
+// written are the same); the fills and the copy decide from the processor's
+// cache descriptors, read on every call. The same three with the descriptors
+// of an injected processor:
+int zero_bytes_using(const CpuidSource& cpu, void* dst, int n);
+int set_f32_using(const CpuidSource& cpu, float value, float* dst, int n);
+int copy_f32_using(const CpuidSource& cpu, const float* src, float* dst, int n);
 
 }  // namespace cofil::kernels
