@@ -9,7 +9,8 @@
 namespace cofil::avi_video {
 
 std::vector<std::string> avi_file_names(const mxArray* cells, int count) {
-  if (!mxIsCell(cells) || mxGetNumberOfElements(cells) < static_cast<size_t>(count))
+  // A further name would be ignored, its file never written.
+  if (!mxIsCell(cells) || mxGetNumberOfElements(cells) != static_cast<size_t>(count))
     gateway::reject("avi_files must be a cell array of %d file names (got %s).", count,
                     gateway::described(cells).c_str());
   std::vector<std::string> names;

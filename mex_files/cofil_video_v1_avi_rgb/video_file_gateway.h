@@ -13,9 +13,9 @@
 
 namespace cofil::avi_video {
 
-// Elements 0 .. count - 1 of the cell, each a character array; the last names the output,
-// which may not be the same file as any of the others (through a link or another spelling
-// too): it would be emptied before its first frame is read.
+// The elements of a cell of exactly `count`, each a character array; the last names the
+// output, which may not be the same file as any of the others (through a link or another
+// spelling too): it would be emptied before its first frame is read.
 std::vector<std::string> avi_file_names(const mxArray* cells, int count);
 
 // Neither stage returns anything, and each reads at most `most` inputs.

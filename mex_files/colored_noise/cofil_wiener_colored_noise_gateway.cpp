@@ -1,5 +1,7 @@
 // MEX gateway of cofil_wiener_colored_noise: the Wiener stage for noise with one
 // standard deviation per 2-D transform coefficient.
+#include <cmath>
+
 #include "colored_stage_inputs.h"
 #include "colored_wiener_routines.h"
 #include "gateway.h"
@@ -48,7 +50,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.N = size.N;
   const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, IN_COEFF_SIGMA,
                                                       cofil::CoeffSigma::NoiseLevels, noisy, p);
-  p.wiener_cut_factor = gw::narrowed_not_nan(prhs[IN_WIENER_CUT_FACTOR], "wiener_cut_factor");
+  // NaN or +Inf (also a double beyond the single range) cuts every coefficient: gains all 0.
+  p.wiener_cut_factor = gw::narrowed(prhs[IN_WIENER_CUT_FACTOR], "wiener_cut_factor");
+  if (std::isnan(p.wiener_cut_factor) || p.wiener_cut_factor == INFINITY)
+    gw::reject("wiener_cut_factor must not be NaN or Inf, which give every coefficient the gain 0 "
+               "(got %s).",
+               gw::quoted(mxGetPr(prhs[IN_WIENER_CUT_FACTOR])[0]).c_str());
 
   // Do the job.
   p.basic_estimate = static_cast<const float*>(mxGetData(prhs[IN_BASIC_ESTIMATE]));

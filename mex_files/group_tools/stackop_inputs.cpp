@@ -171,17 +171,32 @@ std::vector<const float*> threshold_elements(const mxArray* cell, int n, int d,
   return elements;
 }
 
-// An array that groups are gathered from: an image of at least M*N*P values,
-// or a stacked column of 3-D spectra.
+// An array that groups are gathered from: an image of exactly image_size (its
+// blocks are read with those strides, so any other shape is read misaligned),
+// or a stacked column of at least the 3-D spectra of every slot of the table.
 void check_gathered(const float* data, bool stacked, const mxArray* a, const GroupGeometry& geo,
-                    const char* name) {
+                    const std::vector<mwSize>& image_dims, const char* name) {
   if (!data) return;
-  const double needed = stacked ? static_cast<double>(geo.n) * geo.n * geo.d * geo.G
-                                : static_cast<double>(geo.M) * geo.N * geo.P;
-  if (static_cast<double>(mxGetNumberOfElements(a)) < needed)
-    reject("%s must have at least %.0f elements, %s (got %s).", name, needed,
-           stacked ? "block_size^2 x rows x columns of match_table" : "the image size",
+  if (stacked) {
+    const double needed = static_cast<double>(geo.n) * geo.n * geo.d * geo.G;
+    if (static_cast<double>(mxGetNumberOfElements(a)) < needed)
+      reject("%s must have at least %.0f elements, block_size^2 x rows x columns of match_table "
+             "(got %s).",
+             name, needed, passed(a).c_str());
+    return;
+  }
+  // The host drops trailing dimensions of 1, so [M N 1] names an M x N array.
+  size_t rank = image_dims.size();
+  while (rank > 2 && image_dims[rank - 1] == 1) --rank;
+  bool same = static_cast<size_t>(mxGetNumberOfDimensions(a)) == rank;
+  for (size_t k = 0; same && k < rank; ++k) same = mxGetDimensions(a)[k] == image_dims[k];
+  if (!same) {
+    std::string size;
+    for (size_t k = 0; k < rank; ++k)
+      size += (k ? " x " : "") + std::to_string(static_cast<unsigned long long>(image_dims[k]));
+    reject("%s must be an image of image_size, %s (got %s).", name, size.c_str(),
            passed(a).c_str());
+  }
 }
 
 }  // namespace
@@ -276,8 +291,8 @@ StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
       reject("second_source must be a single image for method w (got %s).",
              passed(prhs[1]).c_str());
   }
-  check_gathered(in.source, in.source_stacked, prhs[0], geo, "source");
-  check_gathered(in.second, in.second_stacked, prhs[1], geo, "second_source");
+  check_gathered(in.source, in.source_stacked, prhs[0], geo, call.image_dims, "source");
+  check_gathered(in.second, in.second_stacked, prhs[1], geo, call.image_dims, "second_source");
 
   TransformSet& t = in.transforms;
   t.n = geo.n;

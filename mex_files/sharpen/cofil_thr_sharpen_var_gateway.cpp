@@ -1,6 +1,8 @@
 // MEX gateway of cofil_thr_sharpen_var: the hard-thresholding stage that also
 // sharpens by alpha-rooting. Reads the inputs by position, refuses calls the
 // stage could not run safely, creates the output and runs the chosen routine.
+#include <cmath>
+
 #include "gateway.h"
 #include "sharpen_routines.h"
 
@@ -58,7 +60,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.predict_radius = gw::rounded(prhs[IN_PREDICT_RADIUS], "predict_radius");
   p.full_search_period =
       gw::rounded_at_least(prhs[IN_FULL_SEARCH_PERIOD], 1, "full_search_period");
-  p.sharpen_exponent = gw::narrowed_not_nan(prhs[IN_SHARPEN_EXPONENT], "sharpen_exponent");
+  // NaN or an infinite exponent (also a double beyond the single range) makes every pixel NaN.
+  p.sharpen_exponent = gw::narrowed(prhs[IN_SHARPEN_EXPONENT], "sharpen_exponent");
+  if (!std::isfinite(p.sharpen_exponent))
+    gw::reject("sharpen_exponent must be a finite number in single precision (got %s).",
+               gw::quoted(mxGetPr(prhs[IN_SHARPEN_EXPONENT])[0]).c_str());
   // Only whether it differs from 0 matters; a NaN switches the skipping on.
   p.skip_grouped =
       nrhs > IN_SKIP_GROUPED && gw::scalar(prhs[IN_SKIP_GROUPED], "skip_grouped") != 0.0;

@@ -74,6 +74,8 @@ function test_cofil_video_file_errors()
     @() cofil_thr_video_c(f('in.avi'), args{2:end}), bad, 'avi_files must be a cell array of 2 file names (got 1 x '
     @() avi_thr_call(f('in.avi'), 7, p), bad, 'avi_files{2} must be a file name (text) (got 1 x 1 double)'
     @() avi_wiener_call(f('in.avi'), f('basic.avi'), {}, p), bad, 'avi_files{3}'
+    @() cofil_thr_video_c(three, args{2:end}), bad, 'avi_files must be a cell array of 2 file names (got 1 x 3 cell)'
+    @() cofil_wiener_video_c([three, {f('more.avi')}], wargs{2:end}), bad, 'avi_files must be a cell array of 3 file names (got 1 x 4 cell)'
     @() avi_thr_call(f('in.avi'), f('in.avi'), p), bad, 'is the same file as avi_files{1}'
     @() avi_thr_call(f('in.avi'), f('in_link.avi'), p), bad, 'is the same file as avi_files{1}'
     @() avi_thr_call(f('in.avi'), spelled('in.avi'), p), bad, 'is the same file as avi_files{1}'

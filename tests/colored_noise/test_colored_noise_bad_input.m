@@ -131,6 +131,8 @@ function edge_of_domain(img, ht, wie, basic)
     @() wiener(9, with_entry(single(Inf))),                              id, 'coeff_sigma(1) must be above 0'
     @() wiener(9, with_entry(single(1e-30))),                            id, 'coeff_sigma(1) must be above 0'
     @() wiener(5, NaN),                                                   id, 'wiener_cut_factor must not be NaN'
+    @() wiener(5, Inf),                                                   id, 'wiener_cut_factor must not be NaN or Inf, which give every coefficient the gain 0 (got Inf)'
+    @() wiener(5, 1e39),                                                  id, 'wiener_cut_factor must not be NaN or Inf, which give every coefficient the gain 0 (got 1e+39)'
     @() wiener(13, ones(9)),                                              id, 'kaiser_window must be a real double array of 64'
     @() cofil_wiener_colored_noise(img, basic, wie{:}, 0),                id, 'takes 17 inputs, got 18'
     @() cofil_call_outputs(2, @cofil_wiener_colored_noise, img, basic, wie{:}), id, 'one output'

@@ -33,6 +33,8 @@ function test_group_tools_errors()
     'patchseek', with(seek, 3, single(3)), 0, {bad, 'block_size'}
     'patchseek', with(seek, 4, Inf), 0, {bad, 'search_radius'}
     'patchseek', with(seek, 5, 3e10), 0, {bad, 'slice_radius'}
+    'patchseek', with(seek, 4, -3), 0, {bad, 'search_radius must be at least 0 (got -3)'}
+    'patchseek', with(seek, 5, -1), 0, {bad, 'slice_radius must be at least 0 (got -1)'}
     'patchseek', with(seek, 6, 0.5), 0, {bad, 'max_group_size'}
     'patchseek', with(seek, 7, int8(1)), 0, {bad, 'match_threshold'}
     'stackop', base(1:14), 0, {bad, '15 inputs'}
@@ -66,6 +68,9 @@ function test_group_tools_errors()
     'stackop', with(base, 1, I(:)), 0, {bad, 'source'}
     'stackop', with(base, 1, complex(I, I)), 0, {bad, 'source'}
     'stackop', with(base, 1, I(1:6, :)), 0, {bad, 'source'}
+    'stackop', with(base, 1, [I; I(1, :)]), 0, {bad, 'source must be an image of image_size, 12 x 10 (got 13 x 10 single)'}
+    'stackop', with(base, 1, reshape(I, 6, 20)), 0, {bad, 'source must be an image of image_size'}
+    'stackop', with(wiener, 2, [I, I(:, 1)]), 0, {bad, 'second_source must be an image of image_size'}
     'stackop', with(base, 15, 'PHI_T'), 0, {bad, 'source'}
     'stackop', with(base, 15, 'PHI_T', 1, single(ones(9 * 4, 1))), 0, {bad, 'source'}
     'stackop', wiener, 0, {bad, 'second_source'}
@@ -110,6 +115,8 @@ function test_group_tools_errors()
     @() sums(with(base, 13, single(0))), @() sums(with(base, 13, false))
     @() sums(with(base, 12, struct('Use2DTBuffers', 0))), @() sums(base)
     @() sums(with(base, 12, struct('Use2DTBuffers', uint8(7)))), @() sums(base)
+    @() sums(with(base, 3, [size(I) 1])), @() sums(base)
+    @() patchseek(with(seek, 4, -0.5){:}), @() patchseek(with(seek, 4, 0){:})
   };
   cofil_check_table(refused, same, @() isequal(patchseek(seek{:}), table));
   % Unread inputs are not checked: "GetW" needs no source, no transforms.
