@@ -25,7 +25,7 @@
 %   MAX_GROUP_SIZE     most blocks in a group (groups hold 1, 2, ... 32).
 %   THRESHOLD_FACTOR   hard threshold in units of SIGMA, times COEFF_WEIGHTS.
 %   MATCH_THRESHOLD    largest accepted block distance (greater than -1024).
-%   SEARCH_RADIUS      half side of the full search window.
+%   SEARCH_RADIUS      half side (0 or more) of the full search window.
 %   SIGMA              noise standard deviation of the byte values divided
 %                      by 255 (20/255 for a deviation of 20 grey levels).
 %   SPARSE_COUNT_THRESHOLD  groups keeping fewer coefficients than this move
@@ -34,7 +34,7 @@
 %   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights.
 %   STATIC_THRESHOLD   co-located blocks this close count as static.
 %   WINDOW             double BLOCK_SIZE x BLOCK_SIZE aggregation window.
-%   PREDICT_RADIUS     half side of the predictive search windows.
+%   PREDICT_RADIUS     half side (0 or more) of the predictive search windows.
 %   TEMPORAL_WINDOW    odd number of frames in the sliding window.
 %   BEST_PER_FRAME     best matches kept per frame.
 %   SKIP_GROUPED       non-zero: blocks already grouped are not references

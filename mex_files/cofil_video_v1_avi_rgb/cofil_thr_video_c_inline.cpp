@@ -20,11 +20,11 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.step = gateway::rounded(prhs[2], "step");
   in.threshold_factor = gateway::narrowed(prhs[6], "threshold_factor");
   in.match_threshold = gateway::narrowed(prhs[7], "match_threshold");
-  in.search_radius = gateway::rounded(prhs[8], "search_radius");
+  in.search_radius = gateway::rounded_at_least(prhs[8], 0, "search_radius");
   in.sigma = gateway::narrowed(prhs[9], "sigma");
   in.sparse_count_threshold = gateway::rounded(prhs[10], "sparse_count_threshold");
   in.static_threshold = gateway::narrowed(prhs[16], "static_threshold");
-  in.predict_radius = gateway::rounded(prhs[19], "predict_radius");
+  in.predict_radius = gateway::rounded_at_least(prhs[19], 0, "predict_radius");
   in.temporal_window = read_temporal_window(prhs[21]);
   in.best_per_frame = gateway::rounded_at_least(prhs[22], 1, "best_per_frame");
   in.skip_grouped = nrhs == 24 ? gateway::scalar(prhs[23], "skip_grouped") : 0.0;

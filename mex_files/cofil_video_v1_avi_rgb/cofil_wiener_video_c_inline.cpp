@@ -21,11 +21,11 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.block_size = gateway::rounded_at_least(prhs[4], 1, "block_size");
   in.step = gateway::rounded(prhs[3], "step");
   in.match_threshold = gateway::narrowed(prhs[7], "match_threshold");
-  in.search_radius = gateway::rounded(prhs[8], "search_radius");
+  in.search_radius = gateway::rounded_at_least(prhs[8], 0, "search_radius");
   // The Wiener gain b^2 / (b^2 + sigma^2) is 0/0 where the basic estimate is 0.
   in.sigma = gateway::narrowed_noise_sigma(prhs[9], "sigma");
   in.static_threshold = gateway::narrowed(prhs[15], "static_threshold");
-  in.predict_radius = gateway::rounded(prhs[18], "predict_radius");
+  in.predict_radius = gateway::rounded_at_least(prhs[18], 0, "predict_radius");
   in.temporal_window = read_temporal_window(prhs[20]);
   in.best_per_frame = gateway::rounded_at_least(prhs[21], 1, "best_per_frame");
   in.skip_grouped = gateway::scalar(prhs[22], "skip_grouped");

@@ -12,7 +12,7 @@
 %                      whose element K holds the K x K single matrix.
 %   WIENER_CUT_FACTOR  a noisy coefficient within +-WIENER_CUT_FACTOR times its
 %                      sigma gets gain 0; 0 lets every non-zero one through.
-%                      NaN is refused.
+%                      NaN and +Inf are refused (every gain would be 0).
 %   X                  not read (any array).
 %   COEFF_SIGMA        single BLOCK_SIZE x BLOCK_SIZE noise standard deviation
 %                      of each coefficient, used as given; entry (c, r) belongs

@@ -76,7 +76,8 @@ void require_input_count(int nrhs, int fewest, int most, const char* function_na
 void require_output_count(int nlhs, int most, const char* function_name) {
   if (nlhs <= most) return;
   if (most == 0)
-    reject("%s returns no outputs; %d were requested.", function_name, nlhs);
+    reject("%s returns no outputs; %d %s requested.", function_name, nlhs,
+           nlhs == 1 ? "was" : "were");
   if (most == 1)
     reject("%s returns one output; %d were requested.", function_name, nlhs);
   reject("%s returns at most %d outputs; %d were requested.", function_name, most, nlhs);

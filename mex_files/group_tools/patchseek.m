@@ -9,9 +9,9 @@
 %   ref_indices      int32, 1-based linear indices of the top-left pixels of
 %                    the reference blocks (row + col*M + slice*M*N + 1).
 %   block_size       v: blocks are v x v.
-%   search_radius    e: the window spans 2e+1 block rows and columns around
-%                    the reference, shifted inward at the borders.
-%   slice_radius     t: the window spans 2t+1 slices the same way.
+%   search_radius    e >= 0: the window spans 2e+1 block rows and columns
+%                    around the reference, shifted inward at the borders.
+%   slice_radius     t >= 0: the window spans 2t+1 slices the same way.
 %   max_group_size   N2: rows of the outputs.
 %   match_threshold  a candidate is kept only when its distance is below it
 %                    (and, once the list is full, below the last entry).
@@ -28,6 +28,7 @@
 %   is made only when exactly two outputs are requested. A reference whose
 %   block does not fit its slice is reported and its column stays zero.
 %
-%   More than 9 inputs or 2 outputs are refused (cofil:badInput).
+%   More than 9 inputs or 2 outputs, and a negative radius, are refused
+%   (cofil:badInput).
 %
 %   See also STACKOP.

@@ -28,7 +28,8 @@
 %                      blocks of 1 or 2 pixels a side with FWD_GROUP {} and
 %                      MAX_GROUP_SIZE >= 4, exactly 8 elements instead.
 %   WINDOW             full double BLOCK_SIZE x BLOCK_SIZE aggregation window.
-%   SHARPEN_EXPONENT   the alpha-rooting exponent (NaN is refused).
+%   SHARPEN_EXPONENT   the alpha-rooting exponent; NaN and Inf (in single
+%                      precision) are refused.
 %   SKIP_GROUPED       optional; non-zero (NaN too) skips reference blocks that
 %                      already belong to a group, away from the top and left
 %                      borders. Default 0.
