@@ -19,7 +19,7 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.block_size = gateway::rounded_at_least(prhs[3], 1, "block_size");
   in.step = gateway::rounded(prhs[2], "step");
   in.threshold_factor = gateway::narrowed(prhs[6], "threshold_factor");
-  in.match_threshold = gateway::narrowed(prhs[7], "match_threshold");
+  in.match_threshold = read_match_threshold(prhs[7]);
   in.search_radius = gateway::rounded_at_least(prhs[8], 0, "search_radius");
   in.sigma = gateway::narrowed(prhs[9], "sigma");
   in.sparse_count_threshold = gateway::rounded(prhs[10], "sparse_count_threshold");

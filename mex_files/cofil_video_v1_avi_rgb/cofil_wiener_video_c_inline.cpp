@@ -20,7 +20,7 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.output_path = names[2];
   in.block_size = gateway::rounded_at_least(prhs[4], 1, "block_size");
   in.step = gateway::rounded(prhs[3], "step");
-  in.match_threshold = gateway::narrowed(prhs[7], "match_threshold");
+  in.match_threshold = read_match_threshold(prhs[7]);
   in.search_radius = gateway::rounded_at_least(prhs[8], 0, "search_radius");
   // The Wiener gain b^2 / (b^2 + sigma^2) is 0/0 where the basic estimate is 0.
   in.sigma = gateway::narrowed_noise_sigma(prhs[9], "sigma");

@@ -47,6 +47,14 @@ int read_temporal_window(const mxArray* a) {
   return t;
 }
 
+float read_match_threshold(const mxArray* a) {
+  const float t = gateway::narrowed(a, "match_threshold");
+  if (!(t > -1024.0f))
+    gateway::reject("match_threshold must be above -1024 in single precision (got %s).",
+                    gateway::quoted(mxGetPr(a)[0]).c_str());
+  return t;
+}
+
 void check_best_lists(int temporal_window, int best_per_frame) {
   if (static_cast<int64_t>(temporal_window) * best_per_frame > (int64_t{1} << 24))
     gateway::reject("best_per_frame x temporal_window must be at most %d (got %d x %d).", 1 << 24,

@@ -23,6 +23,11 @@ void require_call_shape(int nlhs, int nrhs, int fewest, int most, const char* fu
 
 // temporal_window: rounded, odd and at least 1 (an even window leaves a frame unread).
 int read_temporal_window(const mxArray* a);
+
+// Narrowed to single and above -1024, the reference's own distance: at or below it (NaN too)
+// unfilled list entries sort level with the reference and the groups take stale positions.
+float read_match_threshold(const mxArray* a);
+
 // A window of best lists that fits in memory.
 void check_best_lists(int temporal_window, int best_per_frame);
 

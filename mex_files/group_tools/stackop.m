@@ -7,9 +7,9 @@
 %             options, pow2_groups, threshold_type, method
 %             [, group_weights [, callback_name]])
 %
-%   source, second_source  single images of exactly image_size, or (for
-%                    PHI_T) one column of stacked 3-D spectra; [] when not
-%                    used.
+%   source, second_source  single images of image_size (more values are
+%                    allowed, the first ones are read), or (for PHI_T) one
+%                    column of stacked 3-D spectra; [] when not used.
 %   image_size       [M N] or [M N P].
 %   match_table      int32 d x G, e.g. from PATCHSEEK: column g lists the
 %                    blocks of group g (1-based top-left indices), ending at
@@ -58,7 +58,8 @@
 %   holds the kept count (g) or the function's scalar (e, ef) per group and
 %   group_weights_used the weight applied (t, w, g, ef); -1 where none.
 %
-%   More than 17 inputs or 5 outputs, and an image source or second source of
-%   another size than image_size, are refused (cofil:badInput).
+%   More than 17 inputs or 5 outputs, and an image source or second source
+%   whose rows (or columns a slice) are not those of image_size, are refused
+%   (cofil:badInput).
 %
 %   See also PATCHSEEK.

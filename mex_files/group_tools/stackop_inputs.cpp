@@ -171,11 +171,13 @@ std::vector<const float*> threshold_elements(const mxArray* cell, int n, int d,
   return elements;
 }
 
-// An array that groups are gathered from: an image of exactly image_size (its
-// blocks are read with those strides, so any other shape is read misaligned),
-// or a stacked column of at least the 3-D spectra of every slot of the table.
+// An array that groups are gathered from: an image read with the strides of
+// image_size, or a stacked column of the 3-D spectra of every slot of the
+// table. An image needs M rows and, past the first slice, N columns a slice,
+// or its blocks are read misaligned; it may hold more than M x N x P values
+// (the first ones are read).
 void check_gathered(const float* data, bool stacked, const mxArray* a, const GroupGeometry& geo,
-                    const std::vector<mwSize>& image_dims, const char* name) {
+                    const char* name) {
   if (!data) return;
   if (stacked) {
     const double needed = static_cast<double>(geo.n) * geo.n * geo.d * geo.G;
@@ -185,15 +187,14 @@ void check_gathered(const float* data, bool stacked, const mxArray* a, const Gro
              name, needed, passed(a).c_str());
     return;
   }
-  // The host drops trailing dimensions of 1, so [M N 1] names an M x N array.
-  size_t rank = image_dims.size();
-  while (rank > 2 && image_dims[rank - 1] == 1) --rank;
-  bool same = static_cast<size_t>(mxGetNumberOfDimensions(a)) == rank;
-  for (size_t k = 0; same && k < rank; ++k) same = mxGetDimensions(a)[k] == image_dims[k];
-  if (!same) {
-    std::string size;
-    for (size_t k = 0; k < rank; ++k)
-      size += (k ? " x " : "") + std::to_string(static_cast<unsigned long long>(image_dims[k]));
+  const double needed = static_cast<double>(geo.M) * geo.N * geo.P;
+  const bool slices_align =
+      geo.P == 1 || mxGetNumberOfDimensions(a) == 2 ||
+      static_cast<std::int64_t>(mxGetDimensions(a)[1]) == geo.N;
+  if (static_cast<std::int64_t>(mxGetM(a)) != geo.M || !slices_align ||
+      static_cast<double>(mxGetNumberOfElements(a)) < needed) {
+    std::string size = std::to_string(geo.M) + " x " + std::to_string(geo.N);
+    if (geo.P > 1) size += " x " + std::to_string(geo.P);
     reject("%s must be an image of image_size, %s (got %s).", name, size.c_str(),
            passed(a).c_str());
   }
@@ -291,8 +292,8 @@ StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
       reject("second_source must be a single image for method w (got %s).",
              passed(prhs[1]).c_str());
   }
-  check_gathered(in.source, in.source_stacked, prhs[0], geo, call.image_dims, "source");
-  check_gathered(in.second, in.second_stacked, prhs[1], geo, call.image_dims, "second_source");
+  check_gathered(in.source, in.source_stacked, prhs[0], geo, "source");
+  check_gathered(in.second, in.second_stacked, prhs[1], geo, "second_source");
 
   TransformSet& t = in.transforms;
   t.n = geo.n;

@@ -70,7 +70,7 @@ function test_group_tools_errors()
     'stackop', with(base, 1, I(1:6, :)), 0, {bad, 'source'}
     'stackop', with(base, 1, [I; I(1, :)]), 0, {bad, 'source must be an image of image_size, 12 x 10 (got 13 x 10 single)'}
     'stackop', with(base, 1, reshape(I, 6, 20)), 0, {bad, 'source must be an image of image_size'}
-    'stackop', with(wiener, 2, [I, I(:, 1)]), 0, {bad, 'second_source must be an image of image_size'}
+    'stackop', with(wiener, 2, [I; I(1, :)]), 0, {bad, 'second_source must be an image of image_size'}
     'stackop', with(base, 15, 'PHI_T'), 0, {bad, 'source'}
     'stackop', with(base, 15, 'PHI_T', 1, single(ones(9 * 4, 1))), 0, {bad, 'source'}
     'stackop', wiener, 0, {bad, 'second_source'}
@@ -116,6 +116,7 @@ function test_group_tools_errors()
     @() sums(with(base, 12, struct('Use2DTBuffers', 0))), @() sums(base)
     @() sums(with(base, 12, struct('Use2DTBuffers', uint8(7)))), @() sums(base)
     @() sums(with(base, 3, [size(I) 1])), @() sums(base)
+    @() sums(with(base, 1, [I, I(:, 1)])), @() sums(base)
     @() patchseek(with(seek, 4, -0.5){:}), @() patchseek(with(seek, 4, 0){:})
   };
   cofil_check_table(refused, same, @() isequal(patchseek(seek{:}), table));
