@@ -34,7 +34,7 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   if ((!mxIsInt32(table) && !mxIsUint32(table)) || mxIsComplex(table) ||
       mxGetNumberOfElements(table) < 65536)
     gateway::reject(
-        "output_lookup_table must be an int32 or uint32 array of at least 65536 elements "
+        "output_lookup_table must be a real int32 or uint32 array of at least 65536 elements "
         "(got %s).",
         gateway::described(table).c_str());
   in.output_lookup_table = static_cast<const int32_t*>(mxGetData(table));

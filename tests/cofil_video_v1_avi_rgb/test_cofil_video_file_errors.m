@@ -111,7 +111,8 @@ function test_cofil_video_file_errors()
     @() wiener(with('sigma', NaN)), bad, 'sigma'
     @() wiener(with('sigma', Inf)), bad, 'sigma'
     @() wiener(with('skip_grouped', [])), bad, 'skip_grouped must be a real double scalar (got empty 0 x 0 double)'
-    @() wiener(with('table', double(p.table))), bad, 'output_lookup_table must be an int32 or uint32 array of at least 65536 elements (got 1 x 65536 double)'
+    @() wiener(with('table', double(p.table))), bad, 'output_lookup_table must be a real int32 or uint32 array of at least 65536 elements (got 1 x 65536 double)'
+    @() wiener(with('table', complex(p.table, p.table))), bad, 'output_lookup_table must be a real int32 or uint32 array of at least 65536 elements (got complex 1 x 65536'
     @() wiener(with('table', p.table(1:100))), bad, 'output_lookup_table'
   };
   file_hash = @(name) hash('sha256', fileread(f(name)));
