@@ -22,7 +22,8 @@
 %                      its own fixed-size path.
 %   SIGMA              noise standard deviation of the byte values divided
 %                      by 255; above 0.
-%   OUTPUT_LOOKUP_TABLE int32 or uint32 array of 65536 entries, e.g.
+%   OUTPUT_LOOKUP_TABLE real int32 or uint32 array of at least 65536 entries
+%                      (the first 65536 are read), e.g.
 %                      int32(round((0:65535) / 65536 * 255)).
 %   The other inputs are as for COFIL_THR_VIDEO_C.
 %
