@@ -53,7 +53,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // NaN or +Inf (also a double beyond the single range) cuts every coefficient: gains all 0.
   p.wiener_cut_factor = gw::narrowed(prhs[IN_WIENER_CUT_FACTOR], "wiener_cut_factor");
   if (std::isnan(p.wiener_cut_factor) || p.wiener_cut_factor == INFINITY)
-    gw::reject("wiener_cut_factor must not be NaN or Inf, which give every coefficient the gain 0 "
+    gw::reject("wiener_cut_factor must not be NaN or +Inf, which give every coefficient the gain 0 "
                "(got %s).",
                gw::quoted(mxGetPr(prhs[IN_WIENER_CUT_FACTOR])[0]).c_str());
 
