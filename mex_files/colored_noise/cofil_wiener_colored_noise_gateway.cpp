@@ -53,9 +53,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // NaN or +Inf (also a double beyond the single range) cuts every coefficient: gains all 0.
   p.wiener_cut_factor = gw::narrowed(prhs[IN_WIENER_CUT_FACTOR], "wiener_cut_factor");
   if (std::isnan(p.wiener_cut_factor) || p.wiener_cut_factor == INFINITY)
-    gw::reject("wiener_cut_factor must not be NaN or +Inf, which give every coefficient the gain 0 "
-               "(got %s).",
-               gw::quoted(mxGetPr(prhs[IN_WIENER_CUT_FACTOR])[0]).c_str());
+    gw::reject(
+        "wiener_cut_factor must not be NaN or +Inf, which give every coefficient the gain 0 "
+        "(got %s).",
+        gw::quoted(mxGetPr(prhs[IN_WIENER_CUT_FACTOR])[0]).c_str());
 
   // Do the job.
   p.basic_estimate = static_cast<const float*>(mxGetData(prhs[IN_BASIC_ESTIMATE]));

@@ -182,15 +182,15 @@ void check_gathered(const float* data, bool stacked, const mxArray* a, const Gro
   if (stacked) {
     const double needed = static_cast<double>(geo.n) * geo.n * geo.d * geo.G;
     if (static_cast<double>(mxGetNumberOfElements(a)) < needed)
-      reject("%s must have at least %.0f elements, block_size^2 x rows x columns of match_table "
-             "(got %s).",
-             name, needed, passed(a).c_str());
+      reject(
+          "%s must have at least %.0f elements, block_size^2 x rows x columns of match_table "
+          "(got %s).",
+          name, needed, passed(a).c_str());
     return;
   }
   const double needed = static_cast<double>(geo.M) * geo.N * geo.P;
-  const bool slices_align =
-      geo.P == 1 || mxGetNumberOfDimensions(a) == 2 ||
-      static_cast<std::int64_t>(mxGetDimensions(a)[1]) == geo.N;
+  const bool slices_align = geo.P == 1 || mxGetNumberOfDimensions(a) == 2 ||
+                            static_cast<std::int64_t>(mxGetDimensions(a)[1]) == geo.N;
   if (static_cast<std::int64_t>(mxGetM(a)) != geo.M || !slices_align ||
       static_cast<double>(mxGetNumberOfElements(a)) < needed) {
     std::string size = std::to_string(geo.M) + " x " + std::to_string(geo.N);
