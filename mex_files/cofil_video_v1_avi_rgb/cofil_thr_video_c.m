@@ -24,8 +24,8 @@
 %                      biorthogonal 1.5 or DCT matrix takes the fixed path).
 %   MAX_GROUP_SIZE     most blocks in a group (groups hold 1, 2, ... 32).
 %   THRESHOLD_FACTOR   hard threshold in units of SIGMA, times COEFF_WEIGHTS.
-%   MATCH_THRESHOLD    largest accepted block distance; above -1024 (NaN
-%                      and -1024 or less are refused).
+%   MATCH_THRESHOLD    block distances below it are accepted; 0 or less,
+%                      and NaN, group each reference block alone.
 %   SEARCH_RADIUS      half side (0 or more) of the full search window.
 %   SIGMA              noise standard deviation of the byte values divided
 %                      by 255 (20/255 for a deviation of 20 grey levels).

@@ -49,10 +49,11 @@ int read_temporal_window(const mxArray* a) {
 
 float read_match_threshold(const mxArray* a) {
   const float t = gateway::narrowed(a, "match_threshold");
-  if (!(t > -1024.0f))
-    gateway::reject("match_threshold must be above -1024 in single precision (got %s).",
-                    gateway::quoted(mxGetPr(a)[0]).c_str());
-  return t;
+  // Unfilled list entries start at the threshold, so one at or below the reference's -1024
+  // (or NaN) would let them sort level with it and join groups at stale positions. Every
+  // threshold up to 0 accepts no candidate, so these take 0: groups of the reference alone,
+  // the meaning NaN has in every other module.
+  return t > -1024.0f ? t : 0.0f;
 }
 
 void check_best_lists(int temporal_window, int best_per_frame) {

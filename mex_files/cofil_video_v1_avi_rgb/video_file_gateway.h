@@ -24,8 +24,8 @@ void require_call_shape(int nlhs, int nrhs, int fewest, int most, const char* fu
 // temporal_window: rounded, odd and at least 1 (an even window leaves a frame unread).
 int read_temporal_window(const mxArray* a);
 
-// Narrowed to single and above -1024, the reference's own distance: at or below it (NaN too)
-// unfilled list entries sort level with the reference and the groups take stale positions.
+// Narrowed to single; NaN or at most -1024 (the reference's own distance) becomes 0, which
+// groups each reference alone as every threshold up to 0 does.
 float read_match_threshold(const mxArray* a);
 
 // A window of best lists that fits in memory.

@@ -79,6 +79,23 @@ function test_cofil_video_file_stages()
   inside = final > 0 & final < 255;
   assert(isequal(reversed(inside), 255 - final(inside)));
 
+  % A threshold that accepts no candidate groups each reference alone: NaN, -Inf and those at
+  % or below the reference's own -1024 give the bits of 0, in both stages.
+  for stage = {'match_threshold', 'wiener_match_threshold'}
+    q = p;
+    outputs = {};
+    for t = {0, NaN, -Inf, -1024, -2000}
+      q.(stage{1}) = t{1};
+      if strcmp(stage{1}, 'match_threshold')
+        avi_thr_call(f('noisy.avi'), f('alone.avi'), q);
+      else
+        avi_wiener_call(f('noisy.avi'), f('basic.avi'), f('alone.avi'), q);
+      end
+      outputs{end + 1} = avi_read_frames(f('alone.avi'), H, W);
+    end
+    assert(isequal(outputs{:}), '%s: thresholds accepting no block differ', stage{1});
+  end
+
   % An odd width: ffmpeg pads the rows to four bytes but counts the frame size without the
   % padding; both stages take it and ffmpeg decodes their output.
   avi_write_frames(f('odd.avi'), noisy(1:24, 1:13, :, :));
