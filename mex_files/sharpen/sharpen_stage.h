@@ -136,13 +136,11 @@ class SharpenStage {
 
   bool batched() const { return !f_.prefilter; }
 
-  template <int kRows>
-  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+  void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
                   int* pass) {
-    ring_row_distances<kRows>(
-        ref_spectrum_.get(ring_, ref), ring_, W_, slots, run, S_,
-        [&](int pos) { return forms_.mean_term(means_[ref] - means_[pos]); }, lanes, bound, out,
-        pass);
+    ring_run_distances(
+        ref_spectrum_.get(ring_, ref), ring_, W_, runs, count, S_,
+        [&](int pos) { return forms_.mean_term(means_[ref] - means_[pos]); }, bound, out, pass);
   }
 
   bool skip_reference(int ref, int l, int j) const {

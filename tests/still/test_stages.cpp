@@ -110,41 +110,45 @@ TEST(MatrixBlockTransform, SpectrumIsTBTtAndBlockIsPtSP) {
   check_orientation<MatrixBlockTransform8>(8);
 }
 
-// Neighbouring candidates measured side by side, one row or two at a time,
-// reach, lane by lane and with the bound falling between them, the decisions
-// and distances of the one-by-one measure.
+// Runs of neighbouring candidates measured side by side, more of them than
+// are summed at once and some with no lane to measure, reach, lane by lane and
+// with the bound falling between them, the decisions and distances of the
+// one-by-one measure.
 using LaneMeasure = void (*)(const float*, const float* const*, size_t, int, const float* const*,
                              int, float, LanePartials*, int*);
 
-template <int kRows>
 void check_lanes(LaneMeasure measure, const std::vector<float>& ring, const std::vector<float>& ref,
                  size_t stride, int coeffs) {
+  const int runs = 11;
   for (float bound : {0.5f, 4.0f, 6.0f, 9.0f, 30.0f}) {
-    for (int live : {3, 8}) {
-      float start[kRows][kMatchLanes];
-      const float* starts[kRows];
-      const float* cand[kRows];
-      for (int r = 0; r < kRows; ++r) {
-        for (int j = 0; j < kMatchLanes; ++j) start[r][j] = 0.1f * j + r;
-        starts[r] = start[r];
-        cand[r] = ring.data() + r * 3;  // runs overlapping in memory are fine
-      }
-      LanePartials lanes[kRows];
-      int pass[kRows];
-      measure(ref.data(), cand, stride, coeffs, starts, (1 << live) - 1, bound, lanes, pass);
-      for (int r = 0; r < kRows; ++r) {
-        float w = bound;
-        for (int j = 0; j < live; ++j) {
-          float d = -1.0f;
-          const bool single =
-              three_part_distance(ref.data(), cand[r] + j, stride, coeffs, start[r][j], w, d);
-          const bool batch = (pass[r] >> j & 1) && lane_accepted(lanes[r], j, w);
-          ASSERT_EQ(batch, single)
-              << kRows << " rows, bound " << bound << " row " << r << " lane " << j;
-          if (single) {
-            EXPECT_EQ(lanes[r].part[2][j], d);
-            w = d;  // the bound falls as candidates are taken
-          }
+    float start[runs][kMatchLanes];
+    const float* starts[runs];
+    const float* cand[runs];
+    int lanes[runs], pass[runs];
+    for (int r = 0; r < runs; ++r) {
+      for (int j = 0; j < kMatchLanes; ++j) start[r][j] = 0.1f * j + r % 3;
+      starts[r] = start[r];
+      cand[r] = ring.data() + r;  // runs overlapping in memory are fine
+      lanes[r] = r == 4 ? 0 : (r % 3 == 1 ? 0x5b : 0xff);
+      pass[r] = lanes[r];
+    }
+    LanePartials out[runs];
+    measure(ref.data(), cand, stride, coeffs, starts, runs, bound, out, pass);
+    float w = bound;
+    for (int r = 0; r < runs; ++r) {
+      for (int j = 0; j < kMatchLanes; ++j) {
+        if (!(lanes[r] >> j & 1)) {
+          EXPECT_FALSE(pass[r] >> j & 1) << "run " << r << " lane " << j;
+          continue;
+        }
+        float d = -1.0f;
+        const bool single = three_part_distance(ref.data(), cand[r] + j, stride, coeffs,
+                                                start[r][j], w, d);
+        const bool batch = (pass[r] >> j & 1) && lane_accepted(out[r], j, w);
+        ASSERT_EQ(batch, single) << "bound " << bound << " run " << r << " lane " << j;
+        if (single) {
+          EXPECT_EQ(out[r].part[2][j], d);
+          w = d;  // the bound falls as candidates are taken
         }
       }
     }
@@ -152,25 +156,23 @@ void check_lanes(LaneMeasure measure, const std::vector<float>& ring, const std:
 }
 
 TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
-  const int coeffs = 64, cols = 11;
+  const int cols = 11;
   const size_t stride = cols + kMatchLanes;  // room for the lanes past the end
-  std::vector<float> ring(coeffs * stride + 8), ref(coeffs);
   uint32_t seed = 7;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
     return static_cast<float>(seed >> 8) / 16777216.0f;
   };
-  for (auto& v : ring) v = next();
-  for (auto& v : ref) v = next() * 0.5f;
-  ring[3] = std::nanf("");  // a NaN lane is never accepted
-  check_lanes<1>(three_part_distances<1>, ring, ref, stride, coeffs);
-  check_lanes<2>(three_part_distances<2>, ring, ref, stride, coeffs);
+  for (int coeffs : {64, 25, 3}) {
+    std::vector<float> ring(coeffs * stride + 8), ref(coeffs);
+    for (auto& v : ring) v = next();
+    for (auto& v : ref) v = next() * 0.5f;
+    ring[3] = std::nanf("");  // a NaN lane is never accepted
+    check_lanes(lane_distances<false>, ring, ref, stride, coeffs);
 #if defined(COFIL_HAVE_AVX_VARIANT)
-  if (__builtin_cpu_supports("avx")) {
-    check_lanes<1>(three_part_distances_avx<1>, ring, ref, stride, coeffs);
-    check_lanes<2>(three_part_distances_avx<2>, ring, ref, stride, coeffs);
-  }
+    if (__builtin_cpu_supports("avx")) check_lanes(lane_distances<true>, ring, ref, stride, coeffs);
 #endif
+  }
 }
 
 // With threshold_factor 0 nothing is zeroed, and with an orthonormal transform

@@ -95,8 +95,7 @@ class ColoredThresholdStage : private HardThresholdBuffers {
   }
 
   bool batched() const { return false; }
-  template <int kRows>
-  void match_rows(int, const int*, int, int, float, LanePartials*, int*) {}
+  void match_runs(int, const LaneRun*, int, float, LanePartials*, int*) {}
 
   int filter_group(const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();

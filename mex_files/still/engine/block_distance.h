@@ -5,11 +5,9 @@
 // accepted only when the total is strictly below it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define COFIL_HAVE_AVX_VARIANT 1
@@ -42,159 +40,198 @@ inline bool three_part_distance(const float* ref, const float* cand, size_t stri
   return d < bound;
 }
 
-// Rows of candidates measured together: their sums are independent, so
-// several are in flight at once.
-constexpr int kMatchRows = 2;
+// A run of kMatchLanes neighbouring candidates: block columns run ... run +
+// kMatchLanes - 1 of one ring slot (run a multiple of kMatchLanes).
+struct LaneRun {
+  int slot;
+  int run;
+};
 
-// The partial sums of kRows runs of kMatchLanes neighbouring candidates
-// (cand[r][x * stride + j] is coefficient x of lane j of run r), each lane in
-// the order above, and in pass[r] the lanes of `lanes` (a bit per lane) that
-// pass all three tests against `bound`. The bound only falls while a search
-// goes on, so a lane that fails now fails later: only the passing lanes need a
-// decision against the bound of their turn, and the sums stop once no lane of
-// any run is left.
+// The partial sums of one run's lanes after each of the three parts.
 struct LanePartials {
   float part[3][kMatchLanes];
 };
 
-template <int kRows>
-inline void three_part_distances(const float* ref, const float* const* cand, size_t stride,
-                                 int coeffs, const float* const* start, int lanes, float bound,
-                                 LanePartials* out, int* pass) {
-  static_assert(kMatchLanes % 4 == 0 && kMatchLanes <= 16, "whole quads, one mask");
-  const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
-  for (int r = 0; r < kRows; ++r) pass[r] = lanes;
-  int x = 0;
-#if defined(__SSE2__)
-  constexpr int kQuads = kMatchLanes / 4;
-  __m128 d[kRows][kQuads];
-  for (int r = 0; r < kRows; ++r)
-    for (int q = 0; q < kQuads; ++q) d[r][q] = _mm_loadu_ps(start[r] + 4 * q);
-  const __m128 limit = _mm_set1_ps(bound);
-  for (int part = 0; part < 3; ++part) {
-    for (; x < ends[part]; ++x) {
-      const __m128 a = _mm_set1_ps(ref[x]);
-      for (int r = 0; r < kRows; ++r) {
-        const float* b = cand[r] + x * stride;
-        for (int q = 0; q < kQuads; ++q) {
-          const __m128 t = _mm_sub_ps(a, _mm_loadu_ps(b + 4 * q));
-          d[r][q] = _mm_add_ps(d[r][q], _mm_mul_ps(t, t));
-        }
-      }
-    }
-    int any = 0;
-    for (int r = 0; r < kRows; ++r) {
-      int ok = 0;
-      for (int q = 0; q < kQuads; ++q) {
-        _mm_storeu_ps(out[r].part[part] + 4 * q, d[r][q]);
-        // Not above the bound after the first two parts (NaN passes there),
-        // strictly below it at the end.
-        const __m128 test = part < 2 ? _mm_cmpngt_ps(d[r][q], limit) : _mm_cmplt_ps(d[r][q], limit);
-        ok |= _mm_movemask_ps(test) << (4 * q);
-      }
-      pass[r] &= ok;
-      any |= pass[r];
-    }
-    if (!any) return;
-  }
-#else
-  float d[kRows][kMatchLanes];
-  for (int r = 0; r < kRows; ++r)
-    for (int j = 0; j < kMatchLanes; ++j) d[r][j] = start[r][j];
-  for (int part = 0; part < 3; ++part) {
-    for (; x < ends[part]; ++x) {
-      const float a = ref[x];
-      for (int r = 0; r < kRows; ++r) {
-        const float* b = cand[r] + x * stride;
-        for (int j = 0; j < kMatchLanes; ++j) {
-          const float t = a - b[j];
-          d[r][j] += t * t;
-        }
-      }
-    }
-    int any = 0;
-    for (int r = 0; r < kRows; ++r) {
-      int ok = 0;
+// Runs summed side by side: each run's sums form independent chains of
+// additions, so enough of them keep the adder busy instead of waiting on the
+// latency of each addition.
+constexpr int kChainsAtOnce = 8;
+
+// One part of the sums of C runs: acc[c][j] = in[c][j] plus (ref[x] -
+// cand[c][x * stride + j])² for x = x0 ... x1 - 1, one addition after the
+// other per lane; ok[c] receives the lanes that pass the part's test: not
+// above the bound after the first two parts (NaN passes there), strictly
+// below it at the end.
+template <int C>
+inline void sum_part(const float* ref, const float* const* cand, size_t stride, int x0, int x1,
+                     const float* const* in, float* const* acc, bool last, float bound, int* ok) {
+  float d[C][kMatchLanes];
+  for (int c = 0; c < C; ++c)
+    for (int j = 0; j < kMatchLanes; ++j) d[c][j] = in[c][j];
+  for (int x = x0; x < x1; ++x) {
+    const float a = ref[x];
+    for (int c = 0; c < C; ++c) {
+      const float* b = cand[c] + x * stride;
       for (int j = 0; j < kMatchLanes; ++j) {
-        out[r].part[part][j] = d[r][j];
-        ok |= (part < 2 ? !(d[r][j] > bound) : d[r][j] < bound) << j;
+        const float t = a - b[j];
+        d[c][j] += t * t;
       }
-      pass[r] &= ok;
-      any |= pass[r];
     }
-    if (!any) return;
   }
-#endif
+  for (int c = 0; c < C; ++c) {
+    ok[c] = 0;
+    for (int j = 0; j < kMatchLanes; ++j) {
+      acc[c][j] = d[c][j];
+      ok[c] |= (last ? d[c][j] < bound : !(d[c][j] > bound)) << j;
+    }
+  }
 }
 
 #if defined(COFIL_HAVE_AVX_VARIANT)
-// The same sums eight lanes to a register, for processors with AVX: the same
+// The same part eight lanes to a register, for processors with AVX: the same
 // operations lane by lane, so the same bits (no fused multiply-add).
-template <int kRows>
-__attribute__((target("avx"))) void three_part_distances_avx(
-    const float* ref, const float* const* cand, size_t stride, int coeffs,
-    const float* const* start, int lanes, float bound, LanePartials* out, int* pass) {
-  static_assert(kMatchLanes == 8, "one register of lanes per row");
-  const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
-  for (int r = 0; r < kRows; ++r) pass[r] = lanes;
-  int x = 0;
-  __m256 d[kRows];
-  for (int r = 0; r < kRows; ++r) d[r] = _mm256_loadu_ps(start[r]);
+template <int C>
+__attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* const* cand,
+                                                 size_t stride, int x0, int x1,
+                                                 const float* const* in, float* const* acc,
+                                                 bool last, float bound, int* ok) {
+  static_assert(kMatchLanes == 8, "one register of lanes per run");
+  __m256 d[C];
+#pragma GCC unroll 8
+  for (int c = 0; c < C; ++c) d[c] = _mm256_loadu_ps(in[c]);
+  const float* b[C];
+#pragma GCC unroll 8
+  for (int c = 0; c < C; ++c) b[c] = cand[c] + x0 * stride;
+  for (int x = x0; x < x1; ++x) {
+    const __m256 a = _mm256_broadcast_ss(ref + x);
+#pragma GCC unroll 8
+    for (int c = 0; c < C; ++c) {
+      const __m256 t = _mm256_sub_ps(a, _mm256_loadu_ps(b[c]));
+      d[c] = _mm256_add_ps(d[c], _mm256_mul_ps(t, t));
+      b[c] += stride;
+    }
+  }
   const __m256 limit = _mm256_set1_ps(bound);
-  for (int part = 0; part < 3; ++part) {
-    for (; x < ends[part]; ++x) {
-      const __m256 a = _mm256_set1_ps(ref[x]);
-      for (int r = 0; r < kRows; ++r) {
-        const __m256 t = _mm256_sub_ps(a, _mm256_loadu_ps(cand[r] + x * stride));
-        d[r] = _mm256_add_ps(d[r], _mm256_mul_ps(t, t));
-      }
-    }
-    int any = 0;
-    for (int r = 0; r < kRows; ++r) {
-      _mm256_storeu_ps(out[r].part[part], d[r]);
-      const __m256 test = part < 2 ? _mm256_cmp_ps(d[r], limit, _CMP_NGT_UQ)
-                                   : _mm256_cmp_ps(d[r], limit, _CMP_LT_OQ);
-      pass[r] &= _mm256_movemask_ps(test);
-      any |= pass[r];
-    }
-    if (!any) return;
+#pragma GCC unroll 8
+  for (int c = 0; c < C; ++c) {
+    _mm256_storeu_ps(acc[c], d[c]);
+    ok[c] = _mm256_movemask_ps(last ? _mm256_cmp_ps(d[c], limit, _CMP_LT_OQ)
+                                    : _mm256_cmp_ps(d[c], limit, _CMP_NGT_UQ));
   }
 }
 #endif
 
-// three_part_distances in the widest form the processor runs.
-template <int kRows>
-inline void three_part_distances_fastest(const float* ref, const float* const* cand, size_t stride,
-                                         int coeffs, const float* const* start, int lanes,
-                                         float bound, LanePartials* out, int* pass) {
+// At most this many runs go through lane_distances in one call.
+constexpr int kMaxLaneRuns = 64;
+
+// The partial sums of `count` runs (cand[c][x * stride + j] is coefficient x
+// of lane j of run c, whose sums start from start[c]), each lane in the order
+// of three_part_distance, and in pass[c] the lanes of pass[c] (a bit per lane,
+// set by the caller) that pass all three tests against `bound`. The bound only
+// falls while a search goes on, so a lane that fails now fails later: only the
+// passing lanes need a decision against the bound of their turn, and a run
+// leaves the sums once none of its lanes is left; the runs still in go on
+// kChainsAtOnce at a time. kAvx selects the AVX form.
+template <bool kAvx>
+inline void lane_distances(const float* ref, const float* const* cand, size_t stride, int coeffs,
+                           const float* const* start, int count, float bound, LanePartials* out,
+                           int* pass) {
+  static_assert(kChainsAtOnce == 8, "one case per chain count");
+  const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
+  int live[kMaxLaneRuns];
+  int n = 0;
+  for (int c = 0; c < count; ++c)
+    if (pass[c]) live[n++] = c;
+  for (int part = 0, x0 = 0; part < 3 && n > 0; x0 = ends[part++]) {
+    const int x1 = ends[part];
+    const bool last = part == 2;
+    int kept = 0;
+    for (int first = 0; first < n; first += kChainsAtOnce) {
+      const int m = std::min(kChainsAtOnce, n - first);
+      const float* chain_cand[kChainsAtOnce];
+      const float* in[kChainsAtOnce];
+      float* acc[kChainsAtOnce];
+      int ok[kChainsAtOnce];
+      for (int k = 0; k < m; ++k) {
+        const int c = live[first + k];
+        chain_cand[k] = cand[c];
+        in[k] = part == 0 ? start[c] : out[c].part[part - 1];
+        acc[k] = out[c].part[part];
+      }
+#if defined(COFIL_HAVE_AVX_VARIANT)
+#define COFIL_SUM_PART(C)                                                             \
+  case C:                                                                             \
+    if constexpr (kAvx)                                                               \
+      sum_part_avx<C>(ref, chain_cand, stride, x0, x1, in, acc, last, bound, ok);     \
+    else                                                                              \
+      sum_part<C>(ref, chain_cand, stride, x0, x1, in, acc, last, bound, ok);         \
+    break;
+#else
+#define COFIL_SUM_PART(C)                                                             \
+  case C:                                                                             \
+    sum_part<C>(ref, chain_cand, stride, x0, x1, in, acc, last, bound, ok);           \
+    break;
+#endif
+      switch (m) {
+        COFIL_SUM_PART(1)
+        COFIL_SUM_PART(2)
+        COFIL_SUM_PART(3)
+        COFIL_SUM_PART(4)
+        COFIL_SUM_PART(5)
+        COFIL_SUM_PART(6)
+        COFIL_SUM_PART(7)
+        COFIL_SUM_PART(8)
+      }
+#undef COFIL_SUM_PART
+      // The runs that go on move to the front of the list, in their order.
+      for (int k = 0; k < m; ++k) {
+        const int c = live[first + k];
+        pass[c] &= ok[k];
+        if (pass[c]) live[kept++] = c;
+      }
+    }
+    n = kept;
+  }
+}
+
+// lane_distances in the widest form the processor runs.
+inline void lane_distances_fastest(const float* ref, const float* const* cand, size_t stride,
+                                   int coeffs, const float* const* start, int count, float bound,
+                                   LanePartials* out, int* pass) {
 #if defined(COFIL_HAVE_AVX_VARIANT)
   static const bool avx = __builtin_cpu_supports("avx");
   if (avx) {
-    three_part_distances_avx<kRows>(ref, cand, stride, coeffs, start, lanes, bound, out, pass);
+    lane_distances<true>(ref, cand, stride, coeffs, start, count, bound, out, pass);
     return;
   }
 #endif
-  three_part_distances<kRows>(ref, cand, stride, coeffs, start, lanes, bound, out, pass);
+  lane_distances<false>(ref, cand, stride, coeffs, start, count, bound, out, pass);
 }
 
-// kRows ring rows of kMatchLanes candidates each: row k's run starts at ring
-// position slots[k] * block_cols + run, and candidate pos starts from
-// start_of(pos) (its mean term, or 0).
-template <int kRows, class StartOf>
-inline void ring_row_distances(const float* ref, const SpectrumRing& ring, int block_cols,
-                               const int* slots, int run, int coeffs, StartOf&& start_of, int lanes,
+// The runs runs[0 ... count - 1] of the ring; candidate pos starts from
+// start_of(pos) (its mean term, or 0). pass[c] holds the lanes to measure of
+// run c and receives those that pass.
+template <class StartOf>
+inline void ring_run_distances(const float* ref, const SpectrumRing& ring, int block_cols,
+                               const LaneRun* runs, int count, int coeffs, StartOf&& start_of,
                                float bound, LanePartials* out, int* pass) {
-  float start[kRows][kMatchLanes];
-  const float* starts[kRows];
-  const float* cand[kRows];
-  for (int k = 0; k < kRows; ++k) {
-    const int pos = slots[k] * block_cols + run;
-    for (int j = 0; j < kMatchLanes; ++j) start[k][j] = start_of(pos + j);
-    starts[k] = start[k];
-    cand[k] = ring.base(pos);
+  for (int first = 0; first < count; first += kMaxLaneRuns) {
+    const int m = std::min(kMaxLaneRuns, count - first);
+    const float* cand[kMaxLaneRuns];
+    const float* start[kMaxLaneRuns];
+    for (int k = 0; k < m; ++k) {
+      const LaneRun& r = runs[first + k];
+      const int pos = r.slot * block_cols + r.run;
+      // The sums start in the last part's place, which nothing reads before
+      // the last part overwrites it.
+      float* s = out[first + k].part[2];
+      for (int j = 0; j < kMatchLanes; ++j) s[j] = start_of(pos + j);
+      start[k] = s;
+      cand[k] = ring.run(r.slot, r.run);
+    }
+    lane_distances_fastest(ref, cand, ring.stride(), coeffs, start, m, bound, out + first,
+                           pass + first);
   }
-  three_part_distances_fastest<kRows>(ref, cand, ring.stride(), coeffs, starts, lanes, bound, out,
-                                      pass);
 }
 
 // The decision of lane j against the bound in force when it is reached.

@@ -113,13 +113,12 @@ class HardThresholdStage : private HardThresholdBuffers {
 
   bool batched() const { return !s_.prefilter; }
 
-  template <int kRows>
-  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+  void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
                   int* pass) {
     const Ring& r = rings_[0];
-    ring_row_distances<kRows>(
-        reference(ref), r.spectra, geo_.block_cols, slots, run, block_coeffs(),
-        [&](int pos) { return mean_term(r.means[ref], r.means[pos]); }, lanes, bound, out, pass);
+    ring_run_distances(
+        reference(ref), r.spectra, geo_.block_cols, runs, count, block_coeffs(),
+        [&](int pos) { return mean_term(r.means[ref], r.means[pos]); }, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {

@@ -91,12 +91,11 @@ class WienerStage {
 
   bool batched() const { return true; }
 
-  template <int kRows>
-  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+  void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
                   int* pass) {
-    ring_row_distances<kRows>(
-        reference(ref), rings_[0].basic, geo_.block_cols, slots, run, block_coeffs(),
-        [](int) { return 0.0f; }, lanes, bound, out, pass);
+    ring_run_distances(
+        reference(ref), rings_[0].basic, geo_.block_cols, runs, count, block_coeffs(),
+        [](int) { return 0.0f; }, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {
