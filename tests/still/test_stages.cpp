@@ -12,6 +12,7 @@
 #include "engine/block_transforms.h"
 #include "engine/sparse_list.h"
 #include "engine/wiener_stage.h"
+#include "lane_checks.h"
 #include "thr_routines.h"
 
 namespace cofil {
@@ -110,67 +111,12 @@ TEST(MatrixBlockTransform, SpectrumIsTBTtAndBlockIsPtSP) {
   check_orientation<MatrixBlockTransform8>(8);
 }
 
-// Runs of neighbouring candidates measured side by side, more of them than
-// are summed at once and some with no lane to measure, reach, lane by lane and
-// with the bound falling between them, the decisions and distances of the
-// one-by-one measure.
-using LaneMeasure = void (*)(const float*, const float* const*, size_t, int, const float* const*,
-                             int, float, LanePartials*, int*);
-
-void check_lanes(LaneMeasure measure, const std::vector<float>& ring, const std::vector<float>& ref,
-                 size_t stride, int coeffs) {
-  const int runs = 11;
-  for (float bound : {0.5f, 4.0f, 6.0f, 9.0f, 30.0f}) {
-    float start[runs][kMatchLanes];
-    const float* starts[runs];
-    const float* cand[runs];
-    int lanes[runs], pass[runs];
-    for (int r = 0; r < runs; ++r) {
-      for (int j = 0; j < kMatchLanes; ++j) start[r][j] = 0.1f * j + r % 3;
-      starts[r] = start[r];
-      cand[r] = ring.data() + r;  // runs overlapping in memory are fine
-      lanes[r] = r == 4 ? 0 : (r % 3 == 1 ? 0x5b : 0xff);
-      pass[r] = lanes[r];
-    }
-    LanePartials out[runs];
-    measure(ref.data(), cand, stride, coeffs, starts, runs, bound, out, pass);
-    float w = bound;
-    for (int r = 0; r < runs; ++r) {
-      for (int j = 0; j < kMatchLanes; ++j) {
-        if (!(lanes[r] >> j & 1)) {
-          EXPECT_FALSE(pass[r] >> j & 1) << "run " << r << " lane " << j;
-          continue;
-        }
-        float d = -1.0f;
-        const bool single = three_part_distance(ref.data(), cand[r] + j, stride, coeffs,
-                                                start[r][j], w, d);
-        const bool batch = (pass[r] >> j & 1) && lane_accepted(out[r], j, w);
-        ASSERT_EQ(batch, single) << "bound " << bound << " run " << r << " lane " << j;
-        if (single) {
-          EXPECT_EQ(out[r].part[2][j], d);
-          w = d;  // the bound falls as candidates are taken
-        }
-      }
-    }
-  }
-}
-
 TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
-  const int cols = 11;
-  const size_t stride = cols + kMatchLanes;  // room for the lanes past the end
-  uint32_t seed = 7;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / 16777216.0f;
-  };
   for (int coeffs : {64, 25, 3}) {
-    std::vector<float> ring(coeffs * stride + 8), ref(coeffs);
-    for (auto& v : ring) v = next();
-    for (auto& v : ref) v = next() * 0.5f;
-    ring[3] = std::nanf("");  // a NaN lane is never accepted
-    check_lanes(lane_distances<false>, ring, ref, stride, coeffs);
+    check_lanes_against(lane_distances<false, false>, three_part_distance, nullptr, coeffs);
 #if defined(COFIL_HAVE_AVX_VARIANT)
-    if (__builtin_cpu_supports("avx")) check_lanes(lane_distances<true>, ring, ref, stride, coeffs);
+    if (__builtin_cpu_supports("avx"))
+      check_lanes_against(lane_distances<true, false>, three_part_distance, nullptr, coeffs);
 #endif
   }
 }

@@ -49,7 +49,7 @@ class ColoredThresholdStage : private HardThresholdBuffers {
         ref_spectrum_(coeffs_) {
     const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
-    means_.resize(positions);
+    means_.resize(positions + kMatchLanes);  // lanes past the last column read one run on
     denominator_.assign(pixels, 0.0f);
     std::fill(s.estimate, s.estimate + pixels, 0.0f);
     if (s.sparse_lists) lists_.resize(positions * (coeffs_ + 1));
@@ -94,8 +94,20 @@ class ColoredThresholdStage : private HardThresholdBuffers {
     return weighted_block_distance(a, b, spectra_.stride(), A, w, d, bound, out);
   }
 
-  bool batched() const { return false; }
-  void match_runs(int, const LaneRun*, int, float, LanePartials*, int*) {}
+  bool batched() const { return !s_.sparse_lists; }
+
+  void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
+                  int* pass) {
+    const int A = block_coeffs();
+    const float* w = model_.weights.data();
+    const float ref_mean = means_[ref];
+    ring_run_distances(
+        ref_spectrum_.get(spectra_, ref), spectra_, geo_.block_cols, runs, count, A,
+        [&](int pos) {
+          return weighted_mean_term(ref_mean, means_[pos], static_cast<float>(A), w[0]);
+        },
+        bound, out, pass, w);
+  }
 
   int filter_group(const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();

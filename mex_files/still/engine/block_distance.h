@@ -47,8 +47,10 @@ struct LaneRun {
   int run;
 };
 
-// The partial sums of one run's lanes after each of the three parts.
+// The start values of one run's lanes and their partial sums after each of
+// the three parts.
 struct LanePartials {
+  float start[kMatchLanes];
   float part[3][kMatchLanes];
 };
 
@@ -62,9 +64,11 @@ constexpr int kChainsAtOnce = 8;
 // other per lane; ok[c] receives the lanes that pass the part's test: not
 // above the bound after the first two parts (NaN passes there), strictly
 // below it at the end.
-template <int C>
-inline void sum_part(const float* ref, const float* const* cand, size_t stride, int x0, int x1,
-                     const float* const* in, float* const* acc, bool last, float bound, int* ok) {
+// With weights w, each term is (ref[x] - cand)² · w[x] instead.
+template <int C, bool kWeighted>
+inline void sum_part(const float* ref, const float* w, const float* const* cand, size_t stride,
+                     int x0, int x1, const float* const* in, float* const* acc, bool last,
+                     float bound, int* ok) {
   float d[C][kMatchLanes];
   for (int c = 0; c < C; ++c)
     for (int j = 0; j < kMatchLanes; ++j) d[c][j] = in[c][j];
@@ -74,7 +78,10 @@ inline void sum_part(const float* ref, const float* const* cand, size_t stride, 
       const float* b = cand[c] + x * stride;
       for (int j = 0; j < kMatchLanes; ++j) {
         const float t = a - b[j];
-        d[c][j] += t * t;
+        if constexpr (kWeighted)
+          d[c][j] += (t * t) * w[x];
+        else
+          d[c][j] += t * t;
       }
     }
   }
@@ -90,10 +97,10 @@ inline void sum_part(const float* ref, const float* const* cand, size_t stride, 
 #if defined(COFIL_HAVE_AVX_VARIANT)
 // The same part eight lanes to a register, for processors with AVX: the same
 // operations lane by lane, so the same bits (no fused multiply-add).
-template <int C>
-__attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* const* cand,
-                                                 size_t stride, int x0, int x1,
-                                                 const float* const* in, float* const* acc,
+template <int C, bool kWeighted>
+__attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* w,
+                                                 const float* const* cand, size_t stride, int x0,
+                                                 int x1, const float* const* in, float* const* acc,
                                                  bool last, float bound, int* ok) {
   static_assert(kMatchLanes == 8, "one register of lanes per run");
   __m256 d[C];
@@ -104,10 +111,15 @@ __attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* 
   for (int c = 0; c < C; ++c) b[c] = cand[c] + x0 * stride;
   for (int x = x0; x < x1; ++x) {
     const __m256 a = _mm256_broadcast_ss(ref + x);
+    __m256 wx;
+    if constexpr (kWeighted) wx = _mm256_broadcast_ss(w + x);
 #pragma GCC unroll 8
     for (int c = 0; c < C; ++c) {
       const __m256 t = _mm256_sub_ps(a, _mm256_loadu_ps(b[c]));
-      d[c] = _mm256_add_ps(d[c], _mm256_mul_ps(t, t));
+      if constexpr (kWeighted)
+        d[c] = _mm256_add_ps(d[c], _mm256_mul_ps(_mm256_mul_ps(t, t), wx));
+      else
+        d[c] = _mm256_add_ps(d[c], _mm256_mul_ps(t, t));
       b[c] += stride;
     }
   }
@@ -121,27 +133,52 @@ __attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* 
 }
 #endif
 
+// sum_part (or sum_part_avx) for the chain count m, 1 ... kChainsAtOnce.
+template <bool kAvx, bool kWeighted, int C = 1>
+inline void sum_chains(int m, const float* ref, const float* w, const float* const* cand,
+                       size_t stride, int x0, int x1, const float* const* in, float* const* acc,
+                       bool last, float bound, int* ok) {
+  if constexpr (C < kChainsAtOnce) {
+    if (m != C) {
+      sum_chains<kAvx, kWeighted, C + 1>(m, ref, w, cand, stride, x0, x1, in, acc, last, bound, ok);
+      return;
+    }
+  }
+#if defined(COFIL_HAVE_AVX_VARIANT)
+  if constexpr (kAvx) {
+    sum_part_avx<C, kWeighted>(ref, w, cand, stride, x0, x1, in, acc, last, bound, ok);
+    return;
+  }
+#endif
+  sum_part<C, kWeighted>(ref, w, cand, stride, x0, x1, in, acc, last, bound, ok);
+}
+
 // At most this many runs go through lane_distances in one call.
 constexpr int kMaxLaneRuns = 64;
 
 // The partial sums of `count` runs (cand[c][x * stride + j] is coefficient x
-// of lane j of run c, whose sums start from start[c]), each lane in the order
-// of three_part_distance, and in pass[c] the lanes of pass[c] (a bit per lane,
-// set by the caller) that pass all three tests against `bound`. The bound only
-// falls while a search goes on, so a lane that fails now fails later: only the
-// passing lanes need a decision against the bound of their turn, and a run
-// leaves the sums once none of its lanes is left; the runs still in go on
-// kChainsAtOnce at a time. kAvx selects the AVX form.
-template <bool kAvx>
-inline void lane_distances(const float* ref, const float* const* cand, size_t stride, int coeffs,
-                           const float* const* start, int count, float bound, LanePartials* out,
+// of lane j of run c, whose sums start from out[c].start), each lane in the
+// order of three_part_distance (of weighted_block_distance when w is given),
+// and in pass[c] the lanes of pass[c] (a bit per lane, set by the caller) that
+// pass every test against `bound`: the start not above it (which only
+// weighted sums can fail otherwise than through their first part), the three
+// parts as in three_part_distance. The bound only falls while a search goes
+// on, so a lane that fails now fails later: only the passing lanes need a
+// decision against the bound of their turn, and a run leaves the sums once
+// none of its lanes is left; the runs still in go on kChainsAtOnce at a time.
+// kAvx selects the AVX form.
+template <bool kAvx, bool kWeighted>
+inline void lane_distances(const float* ref, const float* w, const float* const* cand,
+                           size_t stride, int coeffs, int count, float bound, LanePartials* out,
                            int* pass) {
-  static_assert(kChainsAtOnce == 8, "one case per chain count");
   const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
   int live[kMaxLaneRuns];
   int n = 0;
-  for (int c = 0; c < count; ++c)
+  for (int c = 0; c < count; ++c) {
+    for (int j = 0; j < kMatchLanes; ++j)
+      if (out[c].start[j] > bound) pass[c] &= ~(1 << j);
     if (pass[c]) live[n++] = c;
+  }
   for (int part = 0, x0 = 0; part < 3 && n > 0; x0 = ends[part++]) {
     const int x1 = ends[part];
     const bool last = part == 2;
@@ -155,34 +192,10 @@ inline void lane_distances(const float* ref, const float* const* cand, size_t st
       for (int k = 0; k < m; ++k) {
         const int c = live[first + k];
         chain_cand[k] = cand[c];
-        in[k] = part == 0 ? start[c] : out[c].part[part - 1];
+        in[k] = part == 0 ? out[c].start : out[c].part[part - 1];
         acc[k] = out[c].part[part];
       }
-#if defined(COFIL_HAVE_AVX_VARIANT)
-#define COFIL_SUM_PART(C)                                                             \
-  case C:                                                                             \
-    if constexpr (kAvx)                                                               \
-      sum_part_avx<C>(ref, chain_cand, stride, x0, x1, in, acc, last, bound, ok);     \
-    else                                                                              \
-      sum_part<C>(ref, chain_cand, stride, x0, x1, in, acc, last, bound, ok);         \
-    break;
-#else
-#define COFIL_SUM_PART(C)                                                             \
-  case C:                                                                             \
-    sum_part<C>(ref, chain_cand, stride, x0, x1, in, acc, last, bound, ok);           \
-    break;
-#endif
-      switch (m) {
-        COFIL_SUM_PART(1)
-        COFIL_SUM_PART(2)
-        COFIL_SUM_PART(3)
-        COFIL_SUM_PART(4)
-        COFIL_SUM_PART(5)
-        COFIL_SUM_PART(6)
-        COFIL_SUM_PART(7)
-        COFIL_SUM_PART(8)
-      }
-#undef COFIL_SUM_PART
+      sum_chains<kAvx, kWeighted>(m, ref, w, chain_cand, stride, x0, x1, in, acc, last, bound, ok);
       // The runs that go on move to the front of the list, in their order.
       for (int k = 0; k < m; ++k) {
         const int c = live[first + k];
@@ -194,49 +207,55 @@ inline void lane_distances(const float* ref, const float* const* cand, size_t st
   }
 }
 
-// lane_distances in the widest form the processor runs.
-inline void lane_distances_fastest(const float* ref, const float* const* cand, size_t stride,
-                                   int coeffs, const float* const* start, int count, float bound,
+// lane_distances in the widest form the processor runs; w may be null.
+inline void lane_distances_fastest(const float* ref, const float* w, const float* const* cand,
+                                   size_t stride, int coeffs, int count, float bound,
                                    LanePartials* out, int* pass) {
 #if defined(COFIL_HAVE_AVX_VARIANT)
   static const bool avx = __builtin_cpu_supports("avx");
   if (avx) {
-    lane_distances<true>(ref, cand, stride, coeffs, start, count, bound, out, pass);
+    if (w)
+      lane_distances<true, true>(ref, w, cand, stride, coeffs, count, bound, out, pass);
+    else
+      lane_distances<true, false>(ref, w, cand, stride, coeffs, count, bound, out, pass);
     return;
   }
 #endif
-  lane_distances<false>(ref, cand, stride, coeffs, start, count, bound, out, pass);
+  if (w)
+    lane_distances<false, true>(ref, w, cand, stride, coeffs, count, bound, out, pass);
+  else
+    lane_distances<false, false>(ref, w, cand, stride, coeffs, count, bound, out, pass);
 }
 
 // The runs runs[0 ... count - 1] of the ring; candidate pos starts from
-// start_of(pos) (its mean term, or 0). pass[c] holds the lanes to measure of
-// run c and receives those that pass.
+// start_of(pos) (its mean term, or 0), and `weights`, when given, weight the
+// terms. pass[c] holds the lanes to measure of run c and receives those that
+// pass.
 template <class StartOf>
 inline void ring_run_distances(const float* ref, const SpectrumRing& ring, int block_cols,
                                const LaneRun* runs, int count, int coeffs, StartOf&& start_of,
-                               float bound, LanePartials* out, int* pass) {
+                               float bound, LanePartials* out, int* pass,
+                               const float* weights = nullptr) {
   for (int first = 0; first < count; first += kMaxLaneRuns) {
     const int m = std::min(kMaxLaneRuns, count - first);
     const float* cand[kMaxLaneRuns];
-    const float* start[kMaxLaneRuns];
     for (int k = 0; k < m; ++k) {
       const LaneRun& r = runs[first + k];
       const int pos = r.slot * block_cols + r.run;
-      // The sums start in the last part's place, which nothing reads before
-      // the last part overwrites it.
-      float* s = out[first + k].part[2];
-      for (int j = 0; j < kMatchLanes; ++j) s[j] = start_of(pos + j);
-      start[k] = s;
+      for (int j = 0; j < kMatchLanes; ++j) out[first + k].start[j] = start_of(pos + j);
       cand[k] = ring.run(r.slot, r.run);
+      // The same runs two ring rows on, which a full search measures next.
+      const float* next = ring.run((r.slot + 2) % ring.slots(), r.run);
+      for (int f = 0; f < coeffs / 4 * kMatchLanes; f += 16) __builtin_prefetch(next + f);
     }
-    lane_distances_fastest(ref, cand, ring.stride(), coeffs, start, m, bound, out + first,
+    lane_distances_fastest(ref, weights, cand, ring.stride(), coeffs, m, bound, out + first,
                            pass + first);
   }
 }
 
 // The decision of lane j against the bound in force when it is reached.
 inline bool lane_accepted(const LanePartials& p, int j, float bound) {
-  if (p.part[0][j] > bound || p.part[1][j] > bound) return false;
+  if (p.start[j] > bound || p.part[0][j] > bound || p.part[1][j] > bound) return false;
   return p.part[2][j] < bound;
 }
 

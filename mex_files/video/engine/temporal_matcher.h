@@ -162,8 +162,8 @@ class TemporalMatcher {
       for (; i < jobs_.size(); ++i) lane_distances_avx<1>(R, &jobs_[i]);
     }
 #endif
-    for (; i < jobs_.size(); ++i) lane_distances(R, jobs_[i].Q, jobs_[i].start, jobs_[i].half,
-                                                 jobs_[i].full);
+    for (; i < jobs_.size(); ++i)
+      lane_distances(R, jobs_[i].Q, jobs_[i].start, jobs_[i].half, jobs_[i].full);
     for (const Job& job : jobs_) {
       for (int j = 0; j < kLanes; ++j) {
         const int at = job.first + j;
