@@ -20,12 +20,17 @@ BENCHES = ['still/bench_still_stages', 'colored_noise/bench_colored_stages',
            'cofil_video_v1_avi_rgb/bench_video_file_stages', 'group_tools/bench_group_tools']
 
 
+# Helper threads of the host's libraries would spin beside the single-threaded stages.
+QUIET = dict(os.environ, OMP_NUM_THREADS='1', OPENBLAS_NUM_THREADS='1', OMP_WAIT_POLICY='passive')
+
+
 def run(cmd, env=None):
-    return subprocess.run(cmd, check=True, capture_output=True, text=True, env=env).stdout
+    return subprocess.run(cmd, check=True, capture_output=True, text=True,
+                          env=env or QUIET).stdout
 
 
 def gray(build):
-    env = dict(os.environ, COFIL_DATA_DIR=os.path.join(ROOT, 'data'))
+    env = dict(QUIET, COFIL_DATA_DIR=os.path.join(ROOT, 'data'))
     paths = ', '.join("'%s'" % p for p in [os.path.join(build, 'mex'), os.path.join(ROOT, 'examples'),
                                            os.path.join(ROOT, 'tests', 'octave'), HERE])
     out = run(['octave-cli', '--no-gui', '--quiet', '--norc', '--no-history', '--eval',

@@ -65,13 +65,12 @@ class BestList {
 
   // Replaces the worst entry and moves it towards the best end past every
   // strictly larger distance (never past an equal one), short of the last slot.
-  // Slots 0 ... size - 2 stay in descending order (reset makes them equal),
-  // so the larger distances are a leading run: count them, then move them.
   void insert(float d, int p) {
     int s = 0;
-    for (int t = 1; t < size_ - 1; ++t) s += distance_[t] > d;
-    std::copy(distance_.begin() + 1, distance_.begin() + 1 + s, distance_.begin());
-    std::copy(position_.begin() + 1, position_.begin() + 1 + s, position_.begin());
+    for (; s < size_ - 2 && distance_[s + 1] > d; ++s) {
+      distance_[s] = distance_[s + 1];
+      position_[s] = position_[s + 1];
+    }
     distance_[s] = d;
     position_[s] = p;
   }
