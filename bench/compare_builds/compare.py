@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Times two builds side by side: every round runs each benchmark once with the
 old build and once with the new one (alternating which goes first), so both
-see the same machine load; prints the median of each case and the ratio.
+see the same machine load; prints the median and the minimum of each case
+and the ratio of the medians. Grayscale and OpenCV times are process times.
 The grayscale stages run in Octave on the 512 x 512 camera photograph; OpenCV's
 NL-means denoiser on the same noisy image is timed in the same rounds as a
 reference point; the module benchmarks are the Google benchmarks of bench/."""
@@ -49,9 +50,9 @@ def nl_means():
             'rng = numpy.random.default_rng(0)\n'
             'noisy = numpy.clip(numpy.round((img + 25 / 255 * rng.standard_normal(img.shape)) * 255),'
             ' 0, 255).astype(numpy.uint8)\n'
-            't = time.perf_counter()\n'
+            't = time.process_time()\n'
             'cv2.fastNlMeansDenoising(noisy, None, 25, 7, 21)\n'
-            'print(time.perf_counter() - t)\n') % os.path.join(ROOT, 'data', 'camera.png')
+            'print(time.process_time() - t)\n') % os.path.join(ROOT, 'data', 'camera.png')
     return {'reference: OpenCV fastNlMeansDenoising (h 25, 7, 21)': float(run(['/usr/bin/python3', '-c', code]))}
 
 
@@ -93,14 +94,15 @@ def main():
             ref.setdefault(k, []).append(v)
         print('round %d of %d done' % (r + 1, args.rounds), file=sys.stderr)
     print('median of %d rounds, seconds; old = %s, new = %s' % (args.rounds, builds[0], builds[1]))
-    print('%-58s %10s %10s %8s' % ('case', 'old', 'new', 'old/new'))
+    print('%-58s %10s %10s %8s %10s %10s' % ('case', 'old', 'new', 'old/new', 'old min', 'new min'))
     for k in samples[0]:
         if k not in samples[1]:
             continue
         o, n = statistics.median(samples[0][k]), statistics.median(samples[1][k])
-        print('%-58s %10.4f %10.4f %8.2f' % (k, o, n, o / n))
+        print('%-58s %10.4f %10.4f %8.2f %10.4f %10.4f' % (k, o, n, o / n, min(samples[0][k]),
+                                                           min(samples[1][k])))
     for k, v in ref.items():
-        print('%-58s %10.4f' % (k, statistics.median(v)))
+        print('%-58s %10.4f %10s %8s %10.4f' % (k, statistics.median(v), '', '', min(v)))
 
 
 if __name__ == '__main__':
