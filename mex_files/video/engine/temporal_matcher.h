@@ -222,7 +222,12 @@ class TemporalMatcher {
         uint8_t& mark = visited_[static_cast<size_t>(x) * U_ + y];
         if (mark) continue;
         mark = 1;
-        candidates_.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y), code});
+        // Field by field into the list: a whole entry built aside and copied
+        // would be read back before its parts are written out.
+        Candidate& q = candidates_.emplace_back();
+        q.x = static_cast<int32_t>(x);
+        q.y = static_cast<int32_t>(y);
+        q.code = code;
       }
     }
   }
@@ -258,10 +263,10 @@ class TemporalMatcher {
     }
     sum_jobs(R);
 
+    for (const Candidate& q : candidates_) visited_[static_cast<size_t>(q.x) * U_ + q.y] = 0;
     float bound = first_bound_;
     for (size_t k = 0; k < count; ++k) {
       const Candidate& q = candidates_[k];
-      visited_[static_cast<size_t>(q.x) * U_ + q.y] = 0;
       offer(f, k, q.x, q.y, &q.code, NB_ - 1, bound);
     }
   }
