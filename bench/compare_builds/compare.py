@@ -2,7 +2,7 @@
 """Times two builds side by side: every round runs each benchmark once with the
 old build and once with the new one (alternating which goes first), so both
 see the same machine load; prints the median and the minimum of each case
-and the ratio of the medians. Grayscale and OpenCV times are process times.
+and the ratio of the medians. All times are process (CPU) times.
 The grayscale stages run in Octave on the 512 x 512 camera photograph; OpenCV's
 NL-means denoiser on the same noisy image is timed in the same rounds as a
 reference point; the module benchmarks are the Google benchmarks of bench/."""
@@ -68,7 +68,7 @@ def module_benches(build):
         for row in rows:
             rec = dict(zip(header, row))
             scale = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[rec['time_unit']]
-            times['%s %s' % (os.path.basename(b), rec['name'])] = float(rec['real_time']) * scale
+            times['%s %s' % (os.path.basename(b), rec['name'])] = float(rec['cpu_time']) * scale
     return times
 
 
