@@ -117,7 +117,8 @@ class Matcher {
           if (row == ref.row && col == ref.col && slice == ref.slice) continue;
           if (!passes_parity(s_.parity_mode, row, col, ref.row, ref.col)) continue;
           const Position p{row, col, slice};
-          difference_block(p, reference.get(), candidate.get());
+          copy_block(p, candidate.get());
+          sub_inplace_f32(reference.get(), candidate.get(), v * v);
           float d = 0.0f;
           kernels::dot_f32(candidate.get(), candidate.get(), v * v, &d);
           // Strict, as doubles: a NaN distance is never accepted.
@@ -139,18 +140,6 @@ class Matcher {
     const float* slice = slices_[p.slice].get();
     copy_region_f32(slice + static_cast<std::ptrdiff_t>(p.row) * volume_.N + p.col, 4 * volume_.N,
                     block, 4 * s_.block_size, {s_.block_size, s_.block_size});
-  }
-
-  // diff = the block at p minus ref, element by element (what copying the
-  // block and subtracting ref gives, in one pass).
-  void difference_block(const Position& p, const float* ref, float* diff) const {
-    const int v = s_.block_size;
-    const float* block =
-        slices_[p.slice].get() + static_cast<std::ptrdiff_t>(p.row) * volume_.N + p.col;
-    for (int r = 0; r < v; ++r) {
-      const float* src = block + static_cast<std::ptrdiff_t>(r) * volume_.N;
-      for (int c = 0; c < v; ++c) diff[r * v + c] = src[c] - ref[r * v + c];
-    }
   }
 
   MatchVolume volume_;
