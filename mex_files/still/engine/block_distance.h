@@ -63,8 +63,7 @@ constexpr int kChainsAtOnce = 8;
 // cand[c][x * stride + j])² for x = x0 ... x1 - 1, one addition after the
 // other per lane; ok[c] receives the lanes that pass the part's test: not
 // above the bound after the first two parts (NaN passes there), strictly
-// below it at the end.
-// With weights w, each term is (ref[x] - cand)² · w[x] instead.
+// below it at the end. With kWeighted each term is (ref[x] - cand)² · w[x].
 template <int C, bool kWeighted>
 inline void sum_part(const float* ref, const float* w, const float* const* cand, size_t stride,
                      int x0, int x1, const float* const* in, float* const* acc, bool last,
