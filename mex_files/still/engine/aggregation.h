@@ -26,4 +26,29 @@ inline void aggregate_block(const float* Y, float mean, const float* weight, int
   }
 }
 
+// aggregate_block for a block and weights held column by column (Yt[b·n + a] is
+// pixel (a, b)): each block column is a run of the image column, added as one.
+// kN > 0 fixes n.
+template <bool kAddMean, int kN>
+inline void aggregate_block_columns(const float* __restrict Yt, float mean,
+                                    const float* __restrict weight_columns, int n_runtime, int M,
+                                    int x, int y, float* __restrict numerator,
+                                    float* __restrict denominator) {
+  const int n = kN ? kN : n_runtime;
+  for (int b = 0; b < n; ++b) {
+    float* __restrict num = numerator + x + static_cast<size_t>(y + b) * M;
+    float* __restrict den = denominator + x + static_cast<size_t>(y + b) * M;
+    const float* col = Yt + b * n;
+    const float* w = weight_columns + b * n;
+    for (int a = 0; a < n; ++a) {
+      float v = col[a];
+      if (kAddMean) v += mean;
+      v = v > 1.0f ? 1.0f : v;
+      v = v < 0.0f ? 0.0f : v;  // a NaN stays
+      num[a] += v * w[a];
+      den[a] += w[a];
+    }
+  }
+}
+
 }  // namespace cofil

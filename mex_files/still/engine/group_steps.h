@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "aggregation.h"
@@ -95,6 +97,76 @@ inline void aggregate_group(const float* blocks, const float* means, const float
   }
 }
 
+// Member m's A spectrum coefficients from the ring into rows + m·A.
+inline void gather_members(const SpectrumRing& ring, const int* members, int K, int A,
+                           float* rows) {
+  const size_t stride = ring.stride();
+  for (int m = 0; m < K; ++m) {
+    const float* b = ring.base(members[m]);
+    float* row = rows + static_cast<size_t>(m) * A;
+    for (int k = 0; k < A; ++k) row[k] = b[k * stride];
+  }
+}
+
+// The members' spectra (member m at gathered + m·A) transformed along the group
+// with the A coefficients as lanes: value j of coefficient k's transform at
+// spectra[j·A + k]. Each coefficient's own transform is unchanged.
+template <class GroupTx>
+inline void forward_rows_along_group(GroupTx& group_tx, const float* gathered, int K, int A,
+                                     float* spectra) {
+  group_tx.forward_lanes(gathered, spectra, K, A);
+}
+
+// The block of block_tx.inverse() column by column: Yt[b·n + a] = Y[a][b].
+template <class BlockTx, class = void>
+struct has_inverse_columns : std::false_type {};
+template <class BlockTx>
+struct has_inverse_columns<BlockTx, std::void_t<decltype(std::declval<BlockTx&>().inverse_columns(
+                                        nullptr, nullptr))>> : std::true_type {};
+
+template <class BlockTx>
+inline void inverse_block_columns(BlockTx& block_tx, const float* S, int n, float* scratch,
+                                  float* Yt) {
+  if constexpr (has_inverse_columns<BlockTx>::value) {
+    block_tx.inverse_columns(S, Yt);
+  } else {
+    block_tx.inverse(S, scratch);
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) Yt[b * n + a] = scratch[a * n + b];
+  }
+}
+
+// Inverse of a group held as forward_rows_along_group leaves it (K rows of A
+// lanes): along the group into member_spectra (member m's A values at m·A),
+// then each member's 2-D inverse into blocks, column by column. scratch: A
+// floats.
+template <class BlockTx, class GroupTx>
+inline void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const float* spectra, int K,
+                               int n, float* scratch, float* member_spectra, float* blocks) {
+  const int A = n * n;
+  group_tx.inverse_lanes(spectra, member_spectra, K, A);
+  for (int m = 0; m < K; ++m) {
+    const size_t at = static_cast<size_t>(m) * A;
+    inverse_block_columns(block_tx, member_spectra + at, n, scratch, blocks + at);
+  }
+}
+
+// aggregate_group for blocks and weights held column by column; kN > 0 fixes n.
+template <bool kAddMean, int kN>
+inline void aggregate_group_columns(const float* blocks, const float* means,
+                                    const float* weight_columns, const int* members, int K,
+                                    const RingGeometry& geo, int l, int n, int M,
+                                    float* numerator, float* denominator) {
+  const int A = n * n, U = geo.block_cols;
+  for (int m = 0; m < K; ++m) {
+    const int q = members[m];
+    const int x = geo.block_row_of_slot(q / U, l), y = q % U;
+    aggregate_block_columns<kAddMean, kN>(blocks + static_cast<size_t>(m) * A,
+                                          kAddMean ? means[m] : 0.0f, weight_columns, n, M, x, y,
+                                          numerator, denominator);
+  }
+}
+
 // The per-group work arrays of a hard-thresholding group filter over blocks of
 // `coeffs` coefficients and groups of up to 64 blocks; a stage inherits them.
 struct HardThresholdBuffers {
@@ -107,11 +179,14 @@ struct HardThresholdBuffers {
         group_blocks_(64 * static_cast<size_t>(coeffs)),
         scratch_(std::max(64, coeffs)),
         weight_(coeffs),
-        kept_(coeffs) {}
+        thresholds_(coeffs),
+        kept_(coeffs),
+        kept_counts_(coeffs) {}
 
   std::vector<float> block_, spectrum_, group_means_, dc_row_, group_spectrum_, group_blocks_,
-      scratch_, weight_;
+      scratch_, weight_, thresholds_;
   std::vector<uint8_t> kept_;
+  std::vector<int> kept_counts_;
 };
 
 }  // namespace cofil

@@ -149,26 +149,30 @@ class HardThresholdStage : private HardThresholdBuffers {
     float* gs = group_spectrum_.data();
     float* gb = group_blocks_.data();
 
-    forward_along_group(r.spectra, members, K, A, group_tx_, gb, gs);
+    // Value j of coefficient k along the group at gs[j·A + k].
+    gather_members(r.spectra, members, K, A, gb);
+    forward_rows_along_group(group_tx_, gb, K, A, gs);
     for (int m = 0; m < K; ++m) group_means_[m] = r.means[members[m]];
     group_tx_.forward(group_means_.data(), dc_row_.data(), K);
 
     const float t = r.in.threshold;
-    int retained = 1;
+    float* tk = thresholds_.data();
+    int* kept = kept_counts_.data();
     for (int k = 0; k < A; ++k) {
-      const float tk = t * s_.coeff_weights[k];
-      uint8_t kept = 0;
-      float* v = gs + k * K;
-      for (int j = 0; j < K; ++j) {
-        if (-tk < v[j] && v[j] < tk) {
-          v[j] = 0.0f;
-        } else {
-          kept = 1;
-          ++retained;
-        }
-      }
-      kept_[k] = kept;
+      tk[k] = t * s_.coeff_weights[k];
+      kept[k] = 0;
     }
+    for (int j = 0; j < K; ++j) {
+      float* v = gs + static_cast<size_t>(j) * A;
+      for (int k = 0; k < A; ++k) {
+        const float x = v[k];
+        const bool zeroed = (-tk[k] < x) & (x < tk[k]);
+        v[k] = zeroed ? 0.0f : x;
+        kept[k] += !zeroed;
+      }
+    }
+    int retained = 1;
+    for (int k = 0; k < A; ++k) retained += kept[k];
     const float tm = t / static_cast<float>(n);
     for (int e = 1; e < K; ++e) {
       if (-tm < dc_row_[e] && dc_row_[e] < tm) {
@@ -180,13 +184,17 @@ class HardThresholdStage : private HardThresholdBuffers {
     group_tx_.inverse(dc_row_.data(), group_means_.data(), K);
     const int next_step = retained < s_.sparse_count_threshold ? n - 1 : p_.step;
 
-    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, A, scratch_.data(), gb, gs);
+    // A coefficient whose K values were all zeroed comes back as K zeros, the
+    // lanes beside it as before.
+    inverse_3d_columns(block_tx_, group_tx_, gs, K, n, scratch_.data(), gb, gs);
 
     const float inv_count = 1.0f / static_cast<float>(retained);
-    for (int k = 0; k < A; ++k) weight_[k] = s_.kaiser_window[k] * inv_count;
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) weight_[b * n + a] = s_.kaiser_window[a * n + b] * inv_count;
 
-    aggregate_group<true>(gs, group_means_.data(), weight_.data(), members, K, geo_, l, n, p_.M,
-                          r.in.numerator, r.denominator.data());
+    aggregate_group_columns<true, BlockTx::kSize>(gs, group_means_.data(), weight_.data(),
+                                                  members, K, geo_, l, n, p_.M, r.in.numerator,
+                                                  r.denominator.data());
     return next_step;
   }
 

@@ -130,30 +130,41 @@ class WienerStage {
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
     float* spectra = members_spectra_.data();
-    forward_along_group(r.basic, members, K, A, group_tx_, spectra, bg);
-    forward_along_group(r.noisy, members, K, A, group_tx_, spectra, ng);
+    // Value j of coefficient i along the group at [j·A + i].
+    gather_members(r.basic, members, K, A, spectra);
+    forward_rows_along_group(group_tx_, spectra, K, A, bg);
+    gather_members(r.noisy, members, K, A, spectra);
+    forward_rows_along_group(group_tx_, spectra, K, A, ng);
 
     const int R = p_.ring_rows;
     // The gains of all coefficients side by side; the energy then sums their
-    // squares one by one in coefficient order.
+    // squares one by one, coefficient by coefficient and along the group within.
     const float s2 = r.in.variance;
     float* gain = gain_.data();
-    for (int q = 0; q < A * K; ++q) {
+    const int count = A * K;
+    for (int q = 0; q < count; ++q) {
       const float b = bg[q];
       const float bb = b * b;
       gain[q] = bb / (s2 + bb);
       ng[q] *= gain[q];
     }
     float energy = static_cast<float>(R * A * R) * kWienerEnergySeed;
-    for (int q = 0; q < A * K; ++q) energy = gain[q] * gain[q] + energy;
+    for (int i = 0; i < A; ++i) {
+      for (int j = 0; j < K; ++j) {
+        const float g = gain[static_cast<size_t>(j) * A + i];
+        energy = g * g + energy;
+      }
+    }
 
-    inverse_3d(block_tx_, group_tx_, ng, nullptr, K, A, scratch_.data(), spectra, bg);
+    inverse_3d_columns(block_tx_, group_tx_, ng, K, n, scratch_.data(), spectra, bg);
 
     const float inv_energy = 1.0f / energy;
-    for (int k = 0; k < A; ++k) weight_[k] = kaiser_[k] * inv_energy;
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) weight_[b * n + a] = kaiser_[a * n + b] * inv_energy;
 
-    aggregate_group<false>(bg, nullptr, weight_.data(), members, K, geo_, l, n, p_.M,
-                           r.in.numerator, r.denominator.data());
+    aggregate_group_columns<false, BlockTx::kSize>(bg, nullptr, weight_.data(), members, K, geo_,
+                                                   l, n, p_.M, r.in.numerator,
+                                                   r.denominator.data());
   }
 
   // Constant for the fixed-size transforms, so their loops have constant bounds.
