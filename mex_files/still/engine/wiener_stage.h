@@ -55,7 +55,8 @@ class WienerStage {
       Ring r;
       r.in = c;
       r.basic = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), block_coeffs());
-      r.noisy = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), block_coeffs());
+      r.noisy.resize(static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0) *
+                     block_coeffs());
       r.denominator.assign(pixels, 0.0f);
       std::fill(c.numerator, c.numerator + pixels, 0.0f);
       rings_.push_back(std::move(r));
@@ -75,10 +76,9 @@ class WienerStage {
     const int U = geo_.block_cols;
     for (auto& r : rings_) {
       for (int y = 0; y < U; ++y) {
-        transform_block(r.in.basic, x, y);
+        transform_block(r.in.basic, x, y, spectrum_.data());
         r.basic.store(slot * U + y, spectrum_.data());
-        transform_block(r.in.noisy, x, y);
-        r.noisy.store(slot * U + y, spectrum_.data());
+        transform_block(r.in.noisy, x, y, noisy_spectrum(r, slot * U + y));
       }
     }
   }
@@ -108,21 +108,28 @@ class WienerStage {
   struct Ring {
     WienerChannel in;
     SpectrumRing basic;
-    SpectrumRing noisy;
+    // Only the group filter reads the noisy spectra (a reference's at most for
+    // matching), so each position's coefficients lie together, a few cache lines.
+    std::vector<float> noisy;
     std::vector<float> denominator;
   };
 
-  // The spectrum of the block at (x, y) into spectrum_.
-  void transform_block(const float* plane, int x, int y) {
+  // The spectrum of the block at (x, y) into S.
+  void transform_block(const float* plane, int x, int y, float* S) {
     load_block(plane + x + static_cast<size_t>(y) * p_.M, block_n(), p_.M, block_.data());
-    block_tx_.forward(block_.data(), spectrum_.data());
+    block_tx_.forward(block_.data(), S);
+  }
+
+  float* noisy_spectrum(Ring& r, int pos) {
+    return r.noisy.data() + static_cast<size_t>(pos) * block_coeffs();
   }
 
   // The reference spectrum of a match: from the basic ring, or from the noisy
   // ring for the colour stage.
   const float* reference(int ref) {
     const Ring& r = rings_[0];
-    return ref_spectrum_.get(match_noisy_reference_ ? r.noisy : r.basic, ref);
+    if (match_noisy_reference_) return r.noisy.data() + static_cast<size_t>(ref) * block_coeffs();
+    return ref_spectrum_.get(r.basic, ref);
   }
 
   void filter_channel(Ring& r, const int* members, int K, int l) {
@@ -133,7 +140,8 @@ class WienerStage {
     // Value j of coefficient i along the group at [j·A + i].
     gather_members(r.basic, members, K, A, spectra);
     forward_rows_along_group(group_tx_, spectra, K, A, bg);
-    gather_members(r.noisy, members, K, A, spectra);
+    for (int m = 0; m < K; ++m)
+      std::copy_n(noisy_spectrum(r, members[m]), A, spectra + static_cast<size_t>(m) * A);
     forward_rows_along_group(group_tx_, spectra, K, A, ng);
 
     const int R = p_.ring_rows;
