@@ -89,7 +89,6 @@ class SharpenStage {
         gather_(64 * static_cast<size_t>(S_)),
         group_means_(64),
         dc_row_(64),
-        scratch_(64),
         weight_(S_),
         kept_(S_) {
     std::fill(f.estimate, f.estimate + denominator_.size(), 0.0f);
@@ -170,7 +169,7 @@ class SharpenStage {
 
     // Inverse 1-D transforms; coefficients with nothing kept are zero.
     group_tx_.inverse(dc, group_means_.data(), K);
-    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, S, scratch_.data(), gb, gs);
+    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, S, gb, gs);
 
     const float inv = 1.0f / variance;
     for (int k = 0; k < S; ++k)
@@ -285,7 +284,7 @@ class SharpenStage {
   std::vector<float> denominator_;
   std::vector<uint8_t> lists_;
   ReferenceSpectrum ref_spectrum_;
-  std::vector<float> block_, spectrum_, group_spectrum_, gather_, group_means_, dc_row_, scratch_,
+  std::vector<float> block_, spectrum_, group_spectrum_, gather_, group_means_, dc_row_,
       weight_;
   std::vector<uint8_t> kept_;
 };

@@ -42,20 +42,29 @@ inline float load_block_summed(const double* src, int n, int M, float* block) {
   return total;
 }
 
-// The K members' spectra from the ring, the K values of each of the A
-// coefficients side by side in gathered (which the group transform may
-// overwrite), then transformed along the group into spectra (same layout).
-template <class GroupTx>
-inline void forward_along_group(const SpectrumRing& ring, const int* members, int K, int A,
-                                GroupTx& group_tx, float* gathered, float* spectra) {
+// Member m's A spectrum coefficients from the ring into rows + m·A.
+inline void gather_members(const SpectrumRing& ring, const int* members, int K, int A,
+                           float* rows) {
   const size_t stride = ring.stride();
   for (int m = 0; m < K; ++m) {
     const float* b = ring.base(members[m]);
-    for (int k = 0; k < A; ++k) gathered[static_cast<size_t>(k) * K + m] = b[k * stride];
+    float* row = rows + static_cast<size_t>(m) * A;
+    for (int k = 0; k < A; ++k) row[k] = b[k * stride];
   }
-  for (int k = 0; k < A; ++k) {
-    const size_t at = static_cast<size_t>(k) * K;
-    group_tx.forward(gathered + at, spectra + at, K);
+}
+
+// The K members' spectra from the ring, the K values of each of the A
+// coefficients side by side in gathered (which the group transform may
+// overwrite), then transformed along the group into spectra (same layout). The
+// transforms run with the coefficients as lanes; the layouts are only moved.
+template <class GroupTx>
+inline void forward_along_group(const SpectrumRing& ring, const int* members, int K, int A,
+                                GroupTx& group_tx, float* gathered, float* spectra) {
+  gather_members(ring, members, K, A, spectra);
+  group_tx.forward_lanes(spectra, gathered, K, A);
+  for (int j = 0; j < K; ++j) {
+    const float* row = gathered + static_cast<size_t>(j) * A;
+    for (int k = 0; k < A; ++k) spectra[static_cast<size_t>(k) * K + j] = row[k];
   }
 }
 
@@ -63,22 +72,32 @@ inline void forward_along_group(const SpectrumRing& ring, const int* members, in
 // transform may overwrite): along the group into member_spectra (each member's
 // A values together; zeros for coefficients whose kept flag is 0, every
 // coefficient when kept is null), then the 2-D inverse of each member into
-// blocks.
+// blocks (which may be spectra).
 template <class BlockTx, class GroupTx>
 inline void inverse_3d(BlockTx& block_tx, GroupTx& group_tx, float* spectra, const uint8_t* kept,
-                       int K, int A, float* scratch, float* member_spectra, float* blocks) {
+                       int K, int A, float* member_spectra, float* blocks) {
+  // Values along the group as rows of A lanes, into member_spectra.
   for (int k = 0; k < A; ++k) {
-    if (!kept || kept[k]) {
-      group_tx.inverse(spectra + static_cast<size_t>(k) * K, scratch, K);
-      for (int m = 0; m < K; ++m) member_spectra[static_cast<size_t>(m) * A + k] = scratch[m];
-    } else {
-      for (int m = 0; m < K; ++m) member_spectra[static_cast<size_t>(m) * A + k] = 0.0f;
+    const float* v = spectra + static_cast<size_t>(k) * K;
+    for (int j = 0; j < K; ++j) member_spectra[static_cast<size_t>(j) * A + k] = v[j];
+  }
+  group_tx.inverse_lanes(member_spectra, spectra, K, A);
+  if (kept) {
+    for (int k = 0; k < A; ++k) {
+      if (kept[k]) continue;
+      for (int m = 0; m < K; ++m) spectra[static_cast<size_t>(m) * A + k] = 0.0f;
     }
   }
+  // spectra now holds the members' spectra; blocks may be the same array.
   for (int m = 0; m < K; ++m) {
     const size_t at = static_cast<size_t>(m) * A;
-    block_tx.inverse(member_spectra + at, blocks + at);
+    if (blocks == spectra) {
+      block_tx.inverse(spectra + at, member_spectra + at);
+    } else {
+      block_tx.inverse(spectra + at, blocks + at);
+    }
   }
+  if (blocks == spectra) std::copy_n(member_spectra, static_cast<size_t>(K) * A, blocks);
 }
 
 // Aggregates the K members' n x n blocks (member m at blocks + m·n², plus
@@ -94,17 +113,6 @@ inline void aggregate_group(const float* blocks, const float* means, const float
     const int x = geo.block_row_of_slot(q / U, l), y = q % U;
     aggregate_block<kAddMean>(blocks + static_cast<size_t>(m) * A, kAddMean ? means[m] : 0.0f,
                               weight, n, M, x, y, numerator, denominator);
-  }
-}
-
-// Member m's A spectrum coefficients from the ring into rows + m·A.
-inline void gather_members(const SpectrumRing& ring, const int* members, int K, int A,
-                           float* rows) {
-  const size_t stride = ring.stride();
-  for (int m = 0; m < K; ++m) {
-    const float* b = ring.base(members[m]);
-    float* row = rows + static_cast<size_t>(m) * A;
-    for (int k = 0; k < A; ++k) row[k] = b[k * stride];
   }
 }
 
@@ -125,29 +133,27 @@ struct has_inverse_columns<BlockTx, std::void_t<decltype(std::declval<BlockTx&>(
                                         nullptr, nullptr))>> : std::true_type {};
 
 template <class BlockTx>
-inline void inverse_block_columns(BlockTx& block_tx, const float* S, int n, float* scratch,
-                                  float* Yt) {
+inline void inverse_block_columns(BlockTx& block_tx, const float* S, int n, float* Yt) {
   if constexpr (has_inverse_columns<BlockTx>::value) {
     block_tx.inverse_columns(S, Yt);
   } else {
-    block_tx.inverse(S, scratch);
+    block_tx.inverse(S, Yt);
     for (int a = 0; a < n; ++a)
-      for (int b = 0; b < n; ++b) Yt[b * n + a] = scratch[a * n + b];
+      for (int b = a + 1; b < n; ++b) std::swap(Yt[a * n + b], Yt[b * n + a]);
   }
 }
 
 // Inverse of a group held as forward_rows_along_group leaves it (K rows of A
 // lanes): along the group into member_spectra (member m's A values at m·A),
-// then each member's 2-D inverse into blocks, column by column. scratch: A
-// floats.
+// then each member's 2-D inverse into blocks, column by column.
 template <class BlockTx, class GroupTx>
 inline void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const float* spectra, int K,
-                               int n, float* scratch, float* member_spectra, float* blocks) {
+                               int n, float* member_spectra, float* blocks) {
   const int A = n * n;
   group_tx.inverse_lanes(spectra, member_spectra, K, A);
   for (int m = 0; m < K; ++m) {
     const size_t at = static_cast<size_t>(m) * A;
-    inverse_block_columns(block_tx, member_spectra + at, n, scratch, blocks + at);
+    inverse_block_columns(block_tx, member_spectra + at, n, blocks + at);
   }
 }
 
@@ -177,16 +183,13 @@ struct HardThresholdBuffers {
         dc_row_(64),
         group_spectrum_(64 * static_cast<size_t>(coeffs)),
         group_blocks_(64 * static_cast<size_t>(coeffs)),
-        scratch_(std::max(64, coeffs)),
         weight_(coeffs),
         thresholds_(coeffs),
-        kept_(coeffs),
         kept_counts_(coeffs) {}
 
   std::vector<float> block_, spectrum_, group_means_, dc_row_, group_spectrum_, group_blocks_,
-      scratch_, weight_, thresholds_;
-  std::vector<uint8_t> kept_;
-  std::vector<int> kept_counts_;
+      weight_, thresholds_;
+  std::vector<int> kept_counts_;  // values of each coefficient the threshold kept
 };
 
 }  // namespace cofil

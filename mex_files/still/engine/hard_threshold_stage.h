@@ -186,7 +186,7 @@ class HardThresholdStage : private HardThresholdBuffers {
 
     // A coefficient whose K values were all zeroed comes back as K zeros, the
     // lanes beside it as before.
-    inverse_3d_columns(block_tx_, group_tx_, gs, K, n, scratch_.data(), gb, gs);
+    inverse_3d_columns(block_tx_, group_tx_, gs, K, n, gb, gs);
 
     const float inv_count = 1.0f / static_cast<float>(retained);
     for (int a = 0; a < n; ++a)

@@ -48,7 +48,6 @@ class WienerStage {
         noisy_group_(64 * static_cast<size_t>(coeffs_)),
         members_spectra_(64 * static_cast<size_t>(coeffs_)),
         gain_(64 * static_cast<size_t>(coeffs_)),
-        scratch_(std::max(64, coeffs_)),
         weight_(coeffs_) {
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
     for (const auto& c : channels) {
@@ -164,7 +163,7 @@ class WienerStage {
       }
     }
 
-    inverse_3d_columns(block_tx_, group_tx_, ng, K, n, scratch_.data(), spectra, bg);
+    inverse_3d_columns(block_tx_, group_tx_, ng, K, n, spectra, bg);
 
     const float inv_energy = 1.0f / energy;
     for (int a = 0; a < n; ++a)
@@ -190,7 +189,7 @@ class WienerStage {
   std::vector<Ring> rings_;
   ReferenceSpectrum ref_spectrum_;
   std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_, gain_,
-      scratch_, weight_;
+      weight_;
 };
 
 }  // namespace cofil

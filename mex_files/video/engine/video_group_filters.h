@@ -46,8 +46,7 @@ class VideoMemberSteps {
         block_tx_(block_tx),
         group_tx_(group_tx),
         block_(kSources * A_),
-        vector_(kSources * kMaxVideoGroup),
-        scratch_(std::max(kMaxVideoGroup, A_)),
+        rows_(group_values()),
         member_spectra_(kSources * group_values()),
         weight_(A_) {}
 
@@ -59,34 +58,34 @@ class VideoMemberSteps {
   // For each video s: each member's 2-D spectrum from (*frames[s])[slot] (A
   // values together), then the K values of each coefficient transformed
   // along the group into group_spectra[s]. A member's blocks of all videos
-  // are loaded together, and a coefficient's values gathered together.
+  // are loaded together.
   void forward_3d(const std::vector<const float*>* const (&frames)[kSources], const Group& g,
                   float* const (&group_spectra)[kSources]) {
     const int K = g.K, n = block_n(), A = block_coeffs();
     const size_t room = group_values();
     float* blocks = block_.data();
     float* spectra = member_spectra_.data();
-    float* v = vector_.data();
+    float* rows = rows_.data();
     for (int m = 0; m < K; ++m) {
       for (int s = 0; s < kSources; ++s)
         copy_block((*frames[s])[g.slot[m]], p_.M, g.x[m], g.y[m], n, blocks + s * A);
       for (int s = 0; s < kSources; ++s)
         block_tx_.forward(blocks + s * A, spectra + s * room + static_cast<size_t>(m) * A);
     }
-    for (int i = 0; i < A; ++i) {
-      for (int m = 0; m < K; ++m)
-        for (int s = 0; s < kSources; ++s)
-          v[s * kMaxVideoGroup + m] = spectra[s * room + static_cast<size_t>(m) * A + i];
-      for (int s = 0; s < kSources; ++s)
-        group_tx_.forward(v + s * kMaxVideoGroup, group_spectra[s] + static_cast<size_t>(i) * K, K);
+    // The coefficients as lanes along the group, then each coefficient's K values together.
+    for (int s = 0; s < kSources; ++s) {
+      group_tx_.forward_lanes(spectra + s * room, rows, K, A);
+      for (int j = 0; j < K; ++j)
+        for (int i = 0; i < A; ++i)
+          group_spectra[s][static_cast<size_t>(i) * K + j] = rows[static_cast<size_t>(j) * A + i];
     }
   }
 
   // The shared inverse 3-D transform of the group's spectra (kept null:
   // every coefficient) into the members' blocks.
   void inverse(float* spectra, const uint8_t* kept, int K, float* blocks) {
-    inverse_3d(block_tx_, group_tx_, spectra, kept, K, block_coeffs(), scratch_.data(),
-               member_spectra_.data(), blocks);
+    inverse_3d(block_tx_, group_tx_, spectra, kept, K, block_coeffs(), member_spectra_.data(),
+               blocks);
   }
 
   // Member m's block (at blocks + m·A) added into its slot's frame and plane.
@@ -103,7 +102,7 @@ class VideoMemberSteps {
   int n_, A_;
   BlockTx block_tx_;
   GroupTx group_tx_;
-  std::vector<float> block_, vector_, scratch_, member_spectra_, weight_;
+  std::vector<float> block_, rows_, member_spectra_, weight_;
 };
 
 template <class BlockTx, class GroupTx>
