@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+
+#include "wide_forms.h"
 
 namespace cofil {
 
@@ -30,10 +33,32 @@ inline void aggregate_block(const float* Y, float mean, const float* weight, int
 // pixel (a, b)): each block column is a run of the image column, added as one.
 // kN > 0 fixes n.
 template <bool kAddMean, int kN>
-inline void aggregate_block_columns(const float* __restrict Yt, float mean,
+COFIL_BODY void aggregate_block_columns(const float* __restrict Yt, float mean,
                                     const float* __restrict weight_columns, int n_runtime, int M,
                                     int x, int y, float* __restrict numerator,
                                     float* __restrict denominator) {
+  if constexpr (kN == 8) {
+    // A block column is one value of eight lanes.
+    typedef float Lanes8 __attribute__((vector_size(32)));
+    const Lanes8 one = {1, 1, 1, 1, 1, 1, 1, 1}, zero = {};
+    for (int b = 0; b < 8; ++b) {
+      float* num = numerator + x + static_cast<size_t>(y + b) * M;
+      float* den = denominator + x + static_cast<size_t>(y + b) * M;
+      Lanes8 v, w, nv, dv;
+      std::memcpy(&v, Yt + b * 8, sizeof v);
+      std::memcpy(&w, weight_columns + b * 8, sizeof w);
+      std::memcpy(&nv, num, sizeof nv);
+      std::memcpy(&dv, den, sizeof dv);
+      if (kAddMean) v = v + mean;
+      v = v > one ? one : v;
+      v = v < zero ? zero : v;  // a NaN stays
+      nv = nv + v * w;
+      dv = dv + w;
+      std::memcpy(num, &nv, sizeof nv);
+      std::memcpy(den, &dv, sizeof dv);
+    }
+    return;
+  }
   const int n = kN ? kN : n_runtime;
   for (int b = 0; b < n; ++b) {
     float* __restrict num = numerator + x + static_cast<size_t>(y + b) * M;

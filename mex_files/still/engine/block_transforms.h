@@ -4,19 +4,36 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "bior15_2level_8.h"
 #include "bior15_8.h"
 #include "dct8x8.h"
+#include "wide_forms.h"
 
 namespace cofil {
 
 // out[c] = sum_j coeff[j * coeff_stride]·rows[j * n + c] for c < n, j ascending from the
 // j = 0 product: one sum per output, the outputs side by side. kN > 0 fixes n.
+// Eight floats as one value, so that the eight outputs of a row of an 8 x 8
+// block stay side by side (one register with AVX2, two without).
+typedef float Lanes8 __attribute__((vector_size(32)));
+
 template <int kN>
-inline void combine_rows(const float* __restrict rows, const float* __restrict coeff,
-                         size_t coeff_stride, int n_runtime, float* __restrict out) {
+COFIL_BODY void combine_rows(const float* __restrict rows, const float* __restrict coeff,
+                             size_t coeff_stride, int n_runtime, float* __restrict out) {
+  if constexpr (kN == 8) {
+    Lanes8 acc, row;
+    std::memcpy(&row, rows, sizeof row);
+    acc = coeff[0] * row;
+    for (int j = 1; j < 8; ++j) {
+      std::memcpy(&row, rows + j * 8, sizeof row);
+      acc = acc + coeff[j * coeff_stride] * row;
+    }
+    std::memcpy(out, &acc, sizeof acc);
+    return;
+  }
   const int n = kN ? kN : n_runtime;
   const float c0 = coeff[0];
   for (int c = 0; c < n; ++c) out[c] = c0 * rows[c];
@@ -44,7 +61,7 @@ class MatrixBlockTransformOf {
 
   int size() const { return kN ? kN : n_; }
 
-  void forward(const float* B, float* S) {
+  COFIL_BODY void forward(const float* B, float* S) {
     const int n = size();
     float* X = X_.data();
     // X[a][c] = sum_b B[a][b]·T(c, b): T's columns are the rows combined.
@@ -53,7 +70,7 @@ class MatrixBlockTransformOf {
     for (int r = 0; r < n; ++r) combine_rows<kN>(X, T_ + r, n, n, S + r * n);
   }
 
-  void inverse(const float* S, float* Y) {
+  COFIL_BODY void inverse(const float* S, float* Y) {
     const int n = size();
     float* Z = X_.data();
     // Z[a][c] = sum_k S[k][c]·P(k, a)
@@ -64,7 +81,7 @@ class MatrixBlockTransformOf {
 
   // The block of inverse() stored column by column (Yt[b·n + a] = Y[a][b]), from
   // the same products and sums, for the column-major image.
-  void inverse_columns(const float* S, float* Yt) {
+  COFIL_BODY void inverse_columns(const float* S, float* Yt) {
     const int n = size();
     float* Zt = X_.data();
     // Zt[c][a] = Z[a][c] = sum_k S[k][c]·P(k, a)

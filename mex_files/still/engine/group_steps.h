@@ -16,6 +16,7 @@
 #include "aggregation.h"
 #include "scan.h"
 #include "spectrum_ring.h"
+#include "wide_forms.h"
 
 namespace cofil {
 
@@ -43,7 +44,7 @@ inline float load_block_summed(const double* src, int n, int M, float* block) {
 }
 
 // Member m's A spectrum coefficients from the ring into rows + m·A.
-inline void gather_members(const SpectrumRing& ring, const int* members, int K, int A,
+COFIL_BODY void gather_members(const SpectrumRing& ring, const int* members, int K, int A,
                            float* rows) {
   const size_t stride = ring.stride();
   for (int m = 0; m < K; ++m) {
@@ -133,7 +134,7 @@ struct has_inverse_columns<BlockTx, std::void_t<decltype(std::declval<BlockTx&>(
                                         nullptr, nullptr))>> : std::true_type {};
 
 template <class BlockTx>
-inline void inverse_block_columns(BlockTx& block_tx, const float* S, int n, float* Yt) {
+COFIL_BODY void inverse_block_columns(BlockTx& block_tx, const float* S, int n, float* Yt) {
   if constexpr (has_inverse_columns<BlockTx>::value) {
     block_tx.inverse_columns(S, Yt);
   } else {
@@ -147,7 +148,7 @@ inline void inverse_block_columns(BlockTx& block_tx, const float* S, int n, floa
 // lanes): along the group into member_spectra (member m's A values at m·A),
 // then each member's 2-D inverse into blocks, column by column.
 template <class BlockTx, class GroupTx>
-inline void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const float* spectra, int K,
+COFIL_BODY void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const float* spectra, int K,
                                int n, float* member_spectra, float* blocks) {
   const int A = n * n;
   group_tx.inverse_lanes(spectra, member_spectra, K, A);
@@ -159,7 +160,7 @@ inline void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const float
 
 // aggregate_group for blocks and weights held column by column; kN > 0 fixes n.
 template <bool kAddMean, int kN>
-inline void aggregate_group_columns(const float* blocks, const float* means,
+COFIL_BODY void aggregate_group_columns(const float* blocks, const float* means,
                                     const float* weight_columns, const int* members, int K,
                                     const RingGeometry& geo, int l, int n, int M,
                                     float* numerator, float* denominator) {

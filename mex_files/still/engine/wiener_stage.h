@@ -71,15 +71,10 @@ class WienerStage {
   }
 
   void compute_row(int x, int slot) {
-    ref_spectrum_.invalidate();
-    const int U = geo_.block_cols;
-    for (auto& r : rings_) {
-      for (int y = 0; y < U; ++y) {
-        transform_block(r.in.basic, x, y, spectrum_.data());
-        r.basic.store(slot * U + y, spectrum_.data());
-        transform_block(r.in.noisy, x, y, noisy_spectrum(r, slot * U + y));
-      }
-    }
+    if (avx2_)
+      compute_row_avx2(x, slot);
+    else
+      compute_row_body(x, slot);
   }
 
   bool match(int ref, int cand, float bound, float& out) {
@@ -99,7 +94,12 @@ class WienerStage {
   }
 
   int filter_group(const int* members, int K, int l) {
-    for (auto& r : rings_) filter_channel(r, members, K, l);
+    for (auto& r : rings_) {
+      if (avx2_)
+        filter_channel_avx2(r, members, K, l);
+      else
+        filter_channel(r, members, K, l);
+    }
     return p_.step;
   }
 
@@ -114,7 +114,7 @@ class WienerStage {
   };
 
   // The spectrum of the block at (x, y) into S.
-  void transform_block(const float* plane, int x, int y, float* S) {
+  COFIL_BODY void transform_block(const float* plane, int x, int y, float* S) {
     load_block(plane + x + static_cast<size_t>(y) * p_.M, block_n(), p_.M, block_.data());
     block_tx_.forward(block_.data(), S);
   }
@@ -131,7 +131,25 @@ class WienerStage {
     return ref_spectrum_.get(r.basic, ref);
   }
 
-  void filter_channel(Ring& r, const int* members, int K, int l) {
+  COFIL_AVX2 void compute_row_avx2(int x, int slot) { compute_row_body(x, slot); }
+
+  COFIL_BODY void compute_row_body(int x, int slot) {
+    ref_spectrum_.invalidate();
+    const int U = geo_.block_cols;
+    for (auto& r : rings_) {
+      for (int y = 0; y < U; ++y) {
+        transform_block(r.in.basic, x, y, spectrum_.data());
+        r.basic.store(slot * U + y, spectrum_.data());
+        transform_block(r.in.noisy, x, y, noisy_spectrum(r, slot * U + y));
+      }
+    }
+  }
+
+  COFIL_AVX2 void filter_channel_avx2(Ring& r, const int* members, int K, int l) {
+    filter_channel(r, members, K, l);
+  }
+
+  COFIL_BODY void filter_channel(Ring& r, const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
@@ -188,6 +206,7 @@ class WienerStage {
   GroupTx group_tx_;
   std::vector<Ring> rings_;
   ReferenceSpectrum ref_spectrum_;
+  bool avx2_ = avx2_forms();
   std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_, gain_,
       weight_;
 };
