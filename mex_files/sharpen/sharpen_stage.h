@@ -24,6 +24,7 @@
 #include "engine/scan.h"
 #include "engine/sparse_list.h"
 #include "engine/spectrum_ring.h"
+#include "engine/wide_forms.h"
 #include "weighted_sparse_list.h"
 
 namespace cofil::sharpen {
@@ -150,6 +151,12 @@ class SharpenStage {
   }
 
   int filter_group(const int* members, int K, int l) {
+    return avx2_ ? filter_group_avx2(members, K, l) : filter_group_body(members, K, l);
+  }
+
+  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) { return filter_group_body(members, K, l); }
+
+  COFIL_BODY int filter_group_body(const int* members, int K, int l) {
     if (w_.skip_grouped)
       for (int m = 0; m < K; ++m) grouped_[members[m]] = 1;
     const int S = S_;
@@ -284,6 +291,7 @@ class SharpenStage {
   std::vector<float> denominator_;
   std::vector<uint8_t> lists_;
   ReferenceSpectrum ref_spectrum_;
+  bool avx2_ = avx2_forms();
   std::vector<float> block_, spectrum_, group_spectrum_, gather_, group_means_, dc_row_,
       weight_;
   std::vector<uint8_t> kept_;

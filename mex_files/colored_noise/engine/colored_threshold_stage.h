@@ -14,6 +14,7 @@
 #include "engine/group_steps.h"
 #include "engine/scan.h"
 #include "engine/spectrum_ring.h"
+#include "engine/wide_forms.h"
 #include "noise_model.h"
 #include "weighted_distance.h"
 
@@ -62,6 +63,15 @@ class ColoredThresholdStage : private HardThresholdBuffers {
   }
 
   void compute_row(int x, int slot) {
+    if (avx2_)
+      compute_row_avx2(x, slot);
+    else
+      compute_row_body(x, slot);
+  }
+
+  COFIL_AVX2 void compute_row_avx2(int x, int slot) { compute_row_body(x, slot); }
+
+  COFIL_BODY void compute_row_body(int x, int slot) {
     ref_spectrum_.invalidate();
     const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
     for (int y = 0; y < U; ++y) {
@@ -99,6 +109,12 @@ class ColoredThresholdStage : private HardThresholdBuffers {
   void match_rows(int, const int*, int, int, float, LanePartials*, int*) {}
 
   int filter_group(const int* members, int K, int l) {
+    return avx2_ ? filter_group_avx2(members, K, l) : filter_group_body(members, K, l);
+  }
+
+  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) { return filter_group_body(members, K, l); }
+
+  COFIL_BODY int filter_group_body(const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();
     const float* sigma = model_.sigma.data();
     float* gs = group_spectrum_.data();
@@ -174,6 +190,7 @@ class ColoredThresholdStage : private HardThresholdBuffers {
   GroupTx group_tx_;
   SpectrumRing spectra_;
   ReferenceSpectrum ref_spectrum_;
+  bool avx2_ = avx2_forms();
   std::vector<float> means_, denominator_;
   std::vector<uint8_t> lists_;
 };

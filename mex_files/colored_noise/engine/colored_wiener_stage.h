@@ -12,6 +12,7 @@
 #include "engine/group_steps.h"
 #include "engine/scan.h"
 #include "engine/spectrum_ring.h"
+#include "engine/wide_forms.h"
 
 namespace cofil {
 
@@ -62,6 +63,15 @@ class ColoredWienerStage {
   }
 
   void compute_row(int x, int slot) {
+    if (avx2_)
+      compute_row_avx2(x, slot);
+    else
+      compute_row_body(x, slot);
+  }
+
+  COFIL_AVX2 void compute_row_avx2(int x, int slot) { compute_row_body(x, slot); }
+
+  COFIL_BODY void compute_row_body(int x, int slot) {
     ref_spectrum_.invalidate();
     const int n = block_n(), M = p_.M, U = geo_.block_cols;
     for (int y = 0; y < U; ++y) {
@@ -93,6 +103,12 @@ class ColoredWienerStage {
   }
 
   int filter_group(const int* members, int K, int l) {
+    return avx2_ ? filter_group_avx2(members, K, l) : filter_group_body(members, K, l);
+  }
+
+  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) { return filter_group_body(members, K, l); }
+
+  COFIL_BODY int filter_group_body(const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
@@ -154,6 +170,7 @@ class ColoredWienerStage {
   SpectrumRing basic_;
   SpectrumRing noisy_;
   ReferenceSpectrum ref_spectrum_;
+  bool avx2_ = avx2_forms();
   std::vector<float> denominator_;
   std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_,
       weight_;
