@@ -154,7 +154,9 @@ class SharpenStage {
     return avx2_ ? filter_group_avx2(members, K, l) : filter_group_body(members, K, l);
   }
 
-  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) { return filter_group_body(members, K, l); }
+  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) {
+    return filter_group_body(members, K, l);
+  }
 
   COFIL_BODY int filter_group_body(const int* members, int K, int l) {
     if (w_.skip_grouped)
@@ -292,8 +294,7 @@ class SharpenStage {
   std::vector<uint8_t> lists_;
   ReferenceSpectrum ref_spectrum_;
   bool avx2_ = avx2_forms();
-  std::vector<float> block_, spectrum_, group_spectrum_, gather_, group_means_, dc_row_,
-      weight_;
+  std::vector<float> block_, spectrum_, group_spectrum_, gather_, group_means_, dc_row_, weight_;
   std::vector<uint8_t> kept_;
 };
 

@@ -112,7 +112,9 @@ class ColoredThresholdStage : private HardThresholdBuffers {
     return avx2_ ? filter_group_avx2(members, K, l) : filter_group_body(members, K, l);
   }
 
-  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) { return filter_group_body(members, K, l); }
+  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) {
+    return filter_group_body(members, K, l);
+  }
 
   COFIL_BODY int filter_group_body(const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();
@@ -169,8 +171,8 @@ class ColoredThresholdStage : private HardThresholdBuffers {
       for (int b = 0; b < n; ++b)
         weight_[b * n + a] = static_cast<float>(inv_sum * s_.kaiser_window[a * n + b]);
 
-    aggregate_group_columns<true, BlockTx::kSize>(gs, group_means_.data(), weight_.data(),
-                                                  members, K, geo_, l, n, p_.M, s_.estimate,
+    aggregate_group_columns<true, BlockTx::kSize>(gs, group_means_.data(), weight_.data(), members,
+                                                  K, geo_, l, n, p_.M, s_.estimate,
                                                   denominator_.data());
     return next_step;
   }

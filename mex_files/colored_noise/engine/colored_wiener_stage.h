@@ -106,7 +106,9 @@ class ColoredWienerStage {
     return avx2_ ? filter_group_avx2(members, K, l) : filter_group_body(members, K, l);
   }
 
-  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) { return filter_group_body(members, K, l); }
+  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) {
+    return filter_group_body(members, K, l);
+  }
 
   COFIL_BODY int filter_group_body(const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();
@@ -148,8 +150,8 @@ class ColoredWienerStage {
       for (int b = 0; b < n; ++b)
         weight_[b * n + a] = static_cast<float>(inv_energy * s_.kaiser_window[a * n + b]);
 
-    aggregate_group_columns<false, BlockTx::kSize>(bg, nullptr, weight_.data(), members, K, geo_,
-                                                   l, n, p_.M, s_.estimate, denominator_.data());
+    aggregate_group_columns<false, BlockTx::kSize>(bg, nullptr, weight_.data(), members, K, geo_, l,
+                                                   n, p_.M, s_.estimate, denominator_.data());
     return p_.step;
   }
 
@@ -172,8 +174,7 @@ class ColoredWienerStage {
   ReferenceSpectrum ref_spectrum_;
   bool avx2_ = avx2_forms();
   std::vector<float> denominator_;
-  std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_,
-      weight_;
+  std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_, weight_;
 };
 
 }  // namespace cofil

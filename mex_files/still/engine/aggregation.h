@@ -34,9 +34,9 @@ inline void aggregate_block(const float* Y, float mean, const float* weight, int
 // kN > 0 fixes n.
 template <bool kAddMean, int kN>
 COFIL_BODY void aggregate_block_columns(const float* __restrict Yt, float mean,
-                                    const float* __restrict weight_columns, int n_runtime, int M,
-                                    int x, int y, float* __restrict numerator,
-                                    float* __restrict denominator) {
+                                        const float* __restrict weight_columns, int n_runtime,
+                                        int M, int x, int y, float* __restrict numerator,
+                                        float* __restrict denominator) {
   if constexpr (kN == 8) {
     // A block column is one value of eight lanes.
     typedef float Lanes8 __attribute__((vector_size(32)));

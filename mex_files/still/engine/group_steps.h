@@ -45,7 +45,7 @@ inline float load_block_summed(const double* src, int n, int M, float* block) {
 
 // Member m's A spectrum coefficients from the ring into rows + m·A.
 COFIL_BODY void gather_members(const SpectrumRing& ring, const int* members, int K, int A,
-                           float* rows) {
+                               float* rows) {
   const size_t stride = ring.stride();
   for (int m = 0; m < K; ++m) {
     const float* b = ring.base(members[m]);
@@ -130,8 +130,9 @@ inline void forward_rows_along_group(GroupTx& group_tx, const float* gathered, i
 template <class BlockTx, class = void>
 struct has_inverse_columns : std::false_type {};
 template <class BlockTx>
-struct has_inverse_columns<BlockTx, std::void_t<decltype(std::declval<BlockTx&>().inverse_columns(
-                                        nullptr, nullptr))>> : std::true_type {};
+struct has_inverse_columns<
+    BlockTx, std::void_t<decltype(std::declval<BlockTx&>().inverse_columns(nullptr, nullptr))>>
+    : std::true_type {};
 
 template <class BlockTx>
 COFIL_BODY void inverse_block_columns(BlockTx& block_tx, const float* S, int n, float* Yt) {
@@ -148,8 +149,8 @@ COFIL_BODY void inverse_block_columns(BlockTx& block_tx, const float* S, int n, 
 // lanes): along the group into member_spectra (member m's A values at m·A),
 // then each member's 2-D inverse into blocks, column by column.
 template <class BlockTx, class GroupTx>
-COFIL_BODY void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const float* spectra, int K,
-                               int n, float* member_spectra, float* blocks) {
+COFIL_BODY void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const float* spectra,
+                                   int K, int n, float* member_spectra, float* blocks) {
   const int A = n * n;
   group_tx.inverse_lanes(spectra, member_spectra, K, A);
   for (int m = 0; m < K; ++m) {
@@ -161,9 +162,9 @@ COFIL_BODY void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const f
 // aggregate_group for blocks and weights held column by column; kN > 0 fixes n.
 template <bool kAddMean, int kN>
 COFIL_BODY void aggregate_group_columns(const float* blocks, const float* means,
-                                    const float* weight_columns, const int* members, int K,
-                                    const RingGeometry& geo, int l, int n, int M,
-                                    float* numerator, float* denominator) {
+                                        const float* weight_columns, const int* members, int K,
+                                        const RingGeometry& geo, int l, int n, int M,
+                                        float* numerator, float* denominator) {
   const int A = n * n, U = geo.block_cols;
   for (int m = 0; m < K; ++m) {
     const int q = members[m];

@@ -49,12 +49,14 @@ struct MatrixAlongGroup {
   // vector's sums keep their order, the vectors sit side by side.
   void forward_lanes(const float* in, float* out, int K, int lanes) const {
     const float* F = fwd[K - 1];
-    for (int s = 0; s < K; ++s) combine(in, F + s, K, K, lanes, out + static_cast<size_t>(s) * lanes);
+    for (int s = 0; s < K; ++s)
+      combine(in, F + s, K, K, lanes, out + static_cast<size_t>(s) * lanes);
   }
 
   void inverse_lanes(const float* in, float* out, int K, int lanes) const {
     const float* G = inv[K - 1];
-    for (int s = 0; s < K; ++s) combine(in, G + s * K, 1, K, lanes, out + static_cast<size_t>(s) * lanes);
+    for (int s = 0; s < K; ++s)
+      combine(in, G + s * K, 1, K, lanes, out + static_cast<size_t>(s) * lanes);
   }
 
  private:

@@ -231,8 +231,8 @@ class HardThresholdStage : private HardThresholdBuffers {
     for (int a = 0; a < n; ++a)
       for (int b = 0; b < n; ++b) weight_[b * n + a] = s_.kaiser_window[a * n + b] * inv_count;
 
-    aggregate_group_columns<true, BlockTx::kSize>(gs, group_means_.data(), weight_.data(),
-                                                  members, K, geo_, l, n, p_.M, r.in.numerator,
+    aggregate_group_columns<true, BlockTx::kSize>(gs, group_means_.data(), weight_.data(), members,
+                                                  K, geo_, l, n, p_.M, r.in.numerator,
                                                   r.denominator.data());
     return next_step;
   }

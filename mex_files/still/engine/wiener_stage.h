@@ -187,9 +187,8 @@ class WienerStage {
     for (int a = 0; a < n; ++a)
       for (int b = 0; b < n; ++b) weight_[b * n + a] = kaiser_[a * n + b] * inv_energy;
 
-    aggregate_group_columns<false, BlockTx::kSize>(bg, nullptr, weight_.data(), members, K, geo_,
-                                                   l, n, p_.M, r.in.numerator,
-                                                   r.denominator.data());
+    aggregate_group_columns<false, BlockTx::kSize>(bg, nullptr, weight_.data(), members, K, geo_, l,
+                                                   n, p_.M, r.in.numerator, r.denominator.data());
   }
 
   // Constant for the fixed-size transforms, so their loops have constant bounds.

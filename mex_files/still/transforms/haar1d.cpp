@@ -305,14 +305,13 @@ __attribute__((target("avx2"))) void lanesAvx2(const float* in, float* out, int 
 }
 
 template <bool kForward>
-__attribute__((target("avx512f"))) void lanesAvx512(const float* in, float* out, int n,
-                                                    int lanes, size_t stride) {
+__attribute__((target("avx512f"))) void lanesAvx512(const float* in, float* out, int n, int lanes,
+                                                    size_t stride) {
   allLanes<kForward>(in, out, n, lanes, stride);
 }
 
 template <bool kForward>
-void lanesWith(cofil::LaneIsa isa, const float* in, float* out, int n, int lanes,
-               size_t stride) {
+void lanesWith(cofil::LaneIsa isa, const float* in, float* out, int n, int lanes, size_t stride) {
   switch (isa) {
     case cofil::LaneIsa::kAvx512:
       lanesAvx512<kForward>(in, out, n, lanes, stride);

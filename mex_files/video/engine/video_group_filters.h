@@ -59,8 +59,8 @@ class VideoMemberSteps {
   // values together), then the K values of each coefficient transformed
   // along the group into group_spectra[s]. A member's blocks of all videos
   // are loaded together.
-  void forward_3d(const std::vector<const float*>* const (&frames)[kSources], const Group& g,
-                  float* const (&group_spectra)[kSources]) {
+  COFIL_BODY void forward_3d(const std::vector<const float*>* const (&frames)[kSources],
+                             const Group& g, float* const (&group_spectra)[kSources]) {
     const int K = g.K, n = block_n(), A = block_coeffs();
     const size_t room = group_values();
     float* blocks = block_.data();
@@ -83,13 +83,13 @@ class VideoMemberSteps {
 
   // The shared inverse 3-D transform of the group's spectra (kept null:
   // every coefficient) into the members' blocks.
-  void inverse(float* spectra, const uint8_t* kept, int K, float* blocks) {
+  COFIL_BODY void inverse(float* spectra, const uint8_t* kept, int K, float* blocks) {
     inverse_3d(block_tx_, group_tx_, spectra, kept, K, block_coeffs(), member_spectra_.data(),
                blocks);
   }
 
   // Member m's block (at blocks + m·A) added into its slot's frame and plane.
-  void add_members(const float* blocks, float factor, const Group& g, FrameWindow& w) {
+  COFIL_BODY void add_members(const float* blocks, float factor, const Group& g, FrameWindow& w) {
     const int n = block_n(), A = block_coeffs();
     window_weights(factor, p_.kaiser_window, A, weight_.data());
     for (int m = 0; m < g.K; ++m)
@@ -115,6 +115,13 @@ class VideoHardThreshold {
         kept_(steps_.block_coeffs()) {}
 
   int filter(const Group& g, FrameWindow& w) {
+    return avx2_ ? filter_avx2(g, w) : filter_body(g, w);
+  }
+
+ private:
+  COFIL_AVX2 int filter_avx2(const Group& g, FrameWindow& w) { return filter_body(g, w); }
+
+  COFIL_BODY int filter_body(const Group& g, FrameWindow& w) {
     const int K = g.K, n = steps_.block_n(), A = steps_.block_coeffs();
     float* gs = group_spectrum_.data();
     steps_.forward_3d({&w.noisy}, g, {gs});
@@ -143,8 +150,8 @@ class VideoHardThreshold {
     return next_step;
   }
 
- private:
   const VideoParams& p_;
+  bool avx2_ = avx2_forms();
   VideoMemberSteps<BlockTx, GroupTx, 1> steps_;
   std::vector<float> group_spectrum_;
   std::vector<uint8_t> kept_;
@@ -161,6 +168,13 @@ class VideoWiener {
         noisy_group_(steps_.group_values()) {}
 
   int filter(const Group& g, FrameWindow& w) {
+    return avx2_ ? filter_avx2(g, w) : filter_body(g, w);
+  }
+
+ private:
+  COFIL_AVX2 int filter_avx2(const Group& g, FrameWindow& w) { return filter_body(g, w); }
+
+  COFIL_BODY int filter_body(const Group& g, FrameWindow& w) {
     const int K = g.K, A = steps_.block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
@@ -187,8 +201,8 @@ class VideoWiener {
     return p_.step;
   }
 
- private:
   const VideoParams& p_;
+  bool avx2_ = avx2_forms();
   float s2_;
   VideoMemberSteps<BlockTx, GroupTx, 2> steps_;
   std::vector<float> basic_group_, noisy_group_;
