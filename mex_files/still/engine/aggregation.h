@@ -39,7 +39,6 @@ COFIL_BODY void aggregate_block_columns(const float* __restrict Yt, float mean,
                                         float* __restrict denominator) {
   if constexpr (kN == 8) {
     // A block column is one value of eight lanes.
-    typedef float Lanes8 __attribute__((vector_size(32)));
     const Lanes8 one = {1, 1, 1, 1, 1, 1, 1, 1}, zero = {};
     for (int b = 0; b < 8; ++b) {
       float* num = numerator + x + static_cast<size_t>(y + b) * M;

@@ -16,10 +16,6 @@ namespace cofil {
 
 // out[c] = sum_j coeff[j * coeff_stride]·rows[j * n + c] for c < n, j ascending from the
 // j = 0 product: one sum per output, the outputs side by side. kN > 0 fixes n.
-// Eight floats as one value, so that the eight outputs of a row of an 8 x 8
-// block stay side by side (one register with AVX2, two without).
-typedef float Lanes8 __attribute__((vector_size(32)));
-
 template <int kN>
 COFIL_BODY void combine_rows(const float* __restrict rows, const float* __restrict coeff,
                              size_t coeff_stride, int n_runtime, float* __restrict out) {

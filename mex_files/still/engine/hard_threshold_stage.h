@@ -144,7 +144,6 @@ class HardThresholdStage : private HardThresholdBuffers {
       // neighbouring blocks run side by side.
       int y = 0;
       for (; y + 8 <= U; y += 8) {
-        typedef float Lanes8 __attribute__((vector_size(32)));
         Lanes8 total = {}, v;
         for (int a = 0; a < n; ++a) {
           const float* row = strip + static_cast<size_t>(a) * N + y;

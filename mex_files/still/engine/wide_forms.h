@@ -11,6 +11,10 @@
 
 namespace cofil {
 
+// Eight floats as one value, for eight neighbouring outputs computed alike (one
+// register with AVX2, two without).
+typedef float Lanes8 __attribute__((vector_size(32)));
+
 inline bool avx2_forms() { return lane_isa() != LaneIsa::kBaseline; }
 
 }  // namespace cofil
