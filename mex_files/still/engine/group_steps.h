@@ -59,8 +59,8 @@ COFIL_BODY void gather_members(const SpectrumRing& ring, const int* members, int
 // overwrite), then transformed along the group into spectra (same layout). The
 // transforms run with the coefficients as lanes; the layouts are only moved.
 template <class GroupTx>
-inline void forward_along_group(const SpectrumRing& ring, const int* members, int K, int A,
-                                GroupTx& group_tx, float* gathered, float* spectra) {
+COFIL_BODY void forward_along_group(const SpectrumRing& ring, const int* members, int K, int A,
+                                    GroupTx& group_tx, float* gathered, float* spectra) {
   gather_members(ring, members, K, A, spectra);
   group_tx.forward_lanes(spectra, gathered, K, A);
   for (int j = 0; j < K; ++j) {
@@ -75,8 +75,9 @@ inline void forward_along_group(const SpectrumRing& ring, const int* members, in
 // coefficient when kept is null), then the 2-D inverse of each member into
 // blocks (which may be spectra).
 template <class BlockTx, class GroupTx>
-inline void inverse_3d(BlockTx& block_tx, GroupTx& group_tx, float* spectra, const uint8_t* kept,
-                       int K, int A, float* member_spectra, float* blocks) {
+COFIL_BODY void inverse_3d(BlockTx& block_tx, GroupTx& group_tx, float* spectra,
+                           const uint8_t* kept, int K, int A, float* member_spectra,
+                           float* blocks) {
   // Values along the group as rows of A lanes, into member_spectra.
   for (int k = 0; k < A; ++k) {
     const float* v = spectra + static_cast<size_t>(k) * K;
