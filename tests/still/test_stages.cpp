@@ -10,6 +10,7 @@
 
 #include "engine/block_distance.h"
 #include "engine/block_transforms.h"
+#include "engine/group_transforms.h"
 #include "engine/sparse_list.h"
 #include "engine/wiener_stage.h"
 #include "lane_checks.h"
@@ -17,6 +18,12 @@
 
 namespace cofil {
 namespace {
+
+uint32_t float_bits(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 TEST(WienerSeed, IsTheSubnormalSingle) {
   uint32_t bits;
@@ -103,12 +110,46 @@ void check_orientation(int n) {
       EXPECT_NEAR(Y[r * n + c], y, 1e-5) << n << ": " << r << ", " << c;
     }
   }
+  // The column-by-column block carries the very bits of the row-major one.
+  std::vector<float> Yt(n * n);
+  tx.inverse_columns(B.data(), Yt.data());
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c)
+      EXPECT_EQ(float_bits(Yt[c * n + r]), float_bits(Y[r * n + c])) << n << ": " << r << ", " << c;
 }
 
 TEST(MatrixBlockTransform, SpectrumIsTBTtAndBlockIsPtSP) {
   check_orientation<MatrixBlockTransform>(3);
   check_orientation<MatrixBlockTransform>(8);
   check_orientation<MatrixBlockTransform8>(8);
+}
+
+// The caller's group matrices on lanes of vectors side by side give each
+// vector's own transform, to the bit.
+TEST(MatrixAlongGroup, LanesMatchOneVectorAtATime) {
+  const int K = 4, lanes = 11;
+  std::vector<float> F(K * K), G(K * K), rows(K * lanes), fwd(K * lanes), inv(K * lanes);
+  for (int i = 0; i < K * K; ++i) {
+    F[i] = 0.37f * ((i * 5) % 7) - 1.1f;
+    G[i] = 0.29f * ((i * 3) % 11) - 1.3f;
+  }
+  for (int i = 0; i < K * lanes; ++i) rows[i] = 0.013f * ((i * 17) % 29) - 0.19f;
+  std::vector<const float*> fwd_tables(K, nullptr), inv_tables(K, nullptr);
+  fwd_tables[K - 1] = F.data();
+  inv_tables[K - 1] = G.data();
+  const MatrixAlongGroup along{fwd_tables.data(), inv_tables.data()};
+  along.forward_lanes(rows.data(), fwd.data(), K, lanes);
+  along.inverse_lanes(rows.data(), inv.data(), K, lanes);
+  for (int j = 0; j < lanes; ++j) {
+    float v[K], w[K], f[K], g[K];
+    for (int t = 0; t < K; ++t) v[t] = w[t] = rows[t * lanes + j];
+    along.forward(v, f, K);
+    along.inverse(w, g, K);
+    for (int t = 0; t < K; ++t) {
+      EXPECT_EQ(float_bits(fwd[t * lanes + j]), float_bits(f[t])) << "lane " << j << ", " << t;
+      EXPECT_EQ(float_bits(inv[t * lanes + j]), float_bits(g[t])) << "lane " << j << ", " << t;
+    }
+  }
 }
 
 TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
