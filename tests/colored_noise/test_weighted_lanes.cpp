@@ -25,8 +25,7 @@ TEST(WeightedLanes, DecideLikeSingleCandidates) {
       };
       check_lanes_against(lane_distances<false, true>, single, w.data(), coeffs);
 #if defined(COFIL_HAVE_AVX_VARIANT)
-      if (__builtin_cpu_supports("avx"))
-        check_lanes_against(lane_distances<true, true>, single, w.data(), coeffs);
+      if (avx2_forms()) check_lanes_against(lane_distances<true, true>, single, w.data(), coeffs);
 #endif
     }
 }

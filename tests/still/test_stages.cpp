@@ -156,7 +156,7 @@ TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
   for (int coeffs : {64, 25, 3}) {
     check_lanes_against(lane_distances<false, false>, three_part_distance, nullptr, coeffs);
 #if defined(COFIL_HAVE_AVX_VARIANT)
-    if (__builtin_cpu_supports("avx"))
+    if (avx2_forms())
       check_lanes_against(lane_distances<true, false>, three_part_distance, nullptr, coeffs);
 #endif
   }

@@ -14,6 +14,7 @@
 #endif
 
 #include "spectrum_ring.h"
+#include "wide_forms.h"
 
 namespace cofil {
 
@@ -94,8 +95,9 @@ inline void sum_part(const float* ref, const float* w, const float* const* cand,
 }
 
 #if defined(COFIL_HAVE_AVX_VARIANT)
-// The same part eight lanes to a register, for processors with AVX: the same
-// operations lane by lane, so the same bits (no fused multiply-add).
+// The same part eight lanes to a register (AVX instructions, taken where the
+// wide forms run): the same operations lane by lane, so the same bits (no
+// fused multiply-add).
 template <int C, bool kWeighted>
 __attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* w,
                                                  const float* const* cand, size_t stride, int x0,
@@ -211,8 +213,7 @@ inline void lane_distances_fastest(const float* ref, const float* w, const float
                                    size_t stride, int coeffs, int count, float bound,
                                    LanePartials* out, int* pass) {
 #if defined(COFIL_HAVE_AVX_VARIANT)
-  static const bool avx = __builtin_cpu_supports("avx");
-  if (avx) {
+  if (avx2_forms()) {
     if (w)
       lane_distances<true, true>(ref, w, cand, stride, coeffs, count, bound, out, pass);
     else

@@ -273,7 +273,7 @@ COFIL_LANES void inverseChunk(const float* in, float* out, int n, size_t stride)
   }
 }
 
-// Sixteen lanes per pass (one 512-bit register, two 256-bit ones); the remainder lane by lane.
+// Sixteen lanes per pass (two 256-bit registers); the remainder lane by lane.
 constexpr int kChunk = 16;
 
 template <bool kForward>
@@ -305,17 +305,8 @@ __attribute__((target("avx2"))) void lanesAvx2(const float* in, float* out, int 
 }
 
 template <bool kForward>
-__attribute__((target("avx512f"))) void lanesAvx512(const float* in, float* out, int n, int lanes,
-                                                    size_t stride) {
-  allLanes<kForward>(in, out, n, lanes, stride);
-}
-
-template <bool kForward>
 void lanesWith(cofil::LaneIsa isa, const float* in, float* out, int n, int lanes, size_t stride) {
   switch (isa) {
-    case cofil::LaneIsa::kAvx512:
-      lanesAvx512<kForward>(in, out, n, lanes, stride);
-      break;
     case cofil::LaneIsa::kAvx2:
       lanesAvx2<kForward>(in, out, n, lanes, stride);
       break;

@@ -2,6 +2,9 @@
 
 #include <cpuid.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace cofil {
 namespace {
 
@@ -21,16 +24,18 @@ LaneIsa detect() {
   if (__get_cpuid_max(0, nullptr) < 7) return LaneIsa::kBaseline;
   __cpuid_count(7, 0, a, b, c, d);
   if (!(b & bit_AVX2)) return LaneIsa::kBaseline;
-  // Opmask and both halves of the 512-bit registers.
-  if ((b & bit_AVX512F) && (states & 0xE6) == 0xE6) return LaneIsa::kAvx512;
   return LaneIsa::kAvx2;
 }
+
+std::atomic<LaneIsa> cap{LaneIsa::kAvx2};
 
 }  // namespace
 
 LaneIsa lane_isa() {
   static const LaneIsa isa = detect();
-  return isa;
+  return std::min(isa, cap.load(std::memory_order_relaxed));
 }
+
+void cap_lane_isa(LaneIsa limit) { cap.store(limit, std::memory_order_relaxed); }
 
 }  // namespace cofil

@@ -6,10 +6,14 @@
 
 namespace cofil {
 
-enum class LaneIsa { kBaseline, kAvx2, kAvx512 };
+enum class LaneIsa { kBaseline, kAvx2 };
 
-// Read once from CPUID and XGETBV.
+// Read once from CPUID and XGETBV, then limited by cap_lane_isa.
 LaneIsa lane_isa();
+
+// Limits the forms lane_isa chooses from now on (tests run the baseline forms
+// on processors that have wider ones); code that already chose keeps its form.
+void cap_lane_isa(LaneIsa cap);
 
 }  // namespace cofil
 

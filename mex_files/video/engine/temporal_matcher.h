@@ -19,6 +19,7 @@
 #include "best_lists.h"
 #include "position_code.h"
 #include "video_params.h"
+#include "wide_forms.h"
 
 namespace cofil::video {
 
@@ -155,8 +156,7 @@ class TemporalMatcher {
   void sum_jobs(const float* R) {
     size_t i = 0;
 #if defined(COFIL_VIDEO_AVX)
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx) {
+    if (avx2_forms()) {
       for (; i + kJobsAtOnce <= jobs_.size(); i += kJobsAtOnce)
         lane_distances_avx<kJobsAtOnce>(R, &jobs_[i]);
       for (; i < jobs_.size(); ++i) lane_distances_avx<1>(R, &jobs_[i]);

@@ -180,7 +180,6 @@ TEST_P(HaarLength, LanesMatchTheOneVectorPairInEveryInstructionSet) {
   const int lanes = 37, stride = 41;
   std::vector<cofil::LaneIsa> isas{cofil::LaneIsa::kBaseline};
   if (cofil::lane_isa() != cofil::LaneIsa::kBaseline) isas.push_back(cofil::LaneIsa::kAvx2);
-  if (cofil::lane_isa() == cofil::LaneIsa::kAvx512) isas.push_back(cofil::LaneIsa::kAvx512);
   for (unsigned seed = 0; seed < 3; ++seed) {
     const Range& range = kRanges[seed];
     const std::vector<float> rows = randomValues(n * stride, 300 + seed, range.low, range.high);
