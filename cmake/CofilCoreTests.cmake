@@ -4,14 +4,16 @@ include(GoogleTest)
 
 # cofil_add_core_tests(<test name> EXECUTABLE <name> TESTS <files...> CORES <cores...>
 #                      [INCLUDES <dirs...>] [DISCOVER_PREFIX <prefix>]
-#                      [SANITIZED_ENVIRONMENT <vars...>])
+#                      [SANITIZED_ENVIRONMENT <vars...>] [BASELINE_FORMS])
 # <name> links the CORES and runs as the test <test name> (or, with
 # DISCOVER_PREFIX, as one test per case named <prefix><case>); <name>_sanitized
 # compiles the same tests with each core's <core>_core_sources under the
 # sanitizers and runs as <test name>_sanitized, with SANITIZED_ENVIRONMENT set.
-# INCLUDES are the tests' own header folders.
+# INCLUDES are the tests' own header folders. BASELINE_FORMS runs <name> once
+# more as <test name>_baseline_forms with the stages held to their baseline
+# (non-AVX2) forms.
 function(cofil_add_core_tests test_name)
-  cmake_parse_arguments(ARG "" "EXECUTABLE;DISCOVER_PREFIX"
+  cmake_parse_arguments(ARG "BASELINE_FORMS" "EXECUTABLE;DISCOVER_PREFIX"
                         "TESTS;CORES;INCLUDES;SANITIZED_ENVIRONMENT" ${ARGN})
   set(plain ${ARG_EXECUTABLE})
   set(sanitized ${ARG_EXECUTABLE}_sanitized)
@@ -25,6 +27,13 @@ function(cofil_add_core_tests test_name)
     gtest_discover_tests(${plain} TEST_PREFIX ${ARG_DISCOVER_PREFIX})
   else()
     add_test(NAME ${test_name} COMMAND ${plain})
+  endif()
+  # BASELINE_FORMS: the same tests once more with the stages' baseline forms.
+  if(ARG_BASELINE_FORMS)
+    target_sources(${plain} PRIVATE ${CMAKE_SOURCE_DIR}/tests/baseline_forms.cpp)
+    add_test(NAME ${test_name}_baseline_forms COMMAND ${plain})
+    set_tests_properties(${test_name}_baseline_forms PROPERTIES
+                         ENVIRONMENT "COFIL_TEST_BASELINE_FORMS=1")
   endif()
 
   add_executable(${sanitized} ${ARG_TESTS})

@@ -72,7 +72,6 @@ class GroupSpectrum {
         spectra_(room()),
         back_(room()),
         estimates_(room()),
-        line_(static_cast<size_t>(kMaxVideoGroup)),
         weights_(static_cast<size_t>(A_)) {}
 
   int n() const { return FixedN1 > 0 ? FixedN1 : N1_; }
@@ -89,10 +88,11 @@ class GroupSpectrum {
                             gathered_.data());
       block_.forward(gathered_.data(), spectra_.data() + static_cast<size_t>(k) * A);
     }
-    for (int p = 0; p < A; ++p) {
-      for (int k = 0; k < G; ++k) line_[k] = spectra_[static_cast<size_t>(k) * A + p];
-      along_.forward(line_.data(), out + static_cast<size_t>(p) * G, G);
-    }
+    // The coefficients as lanes along the group, then each coefficient's G values together.
+    along_.forward_lanes(spectra_.data(), back_.data(), G, A);
+    for (int k = 0; k < G; ++k)
+      for (int p = 0; p < A; ++p)
+        out[static_cast<size_t>(p) * G + k] = back_[static_cast<size_t>(k) * A + p];
   }
 
   // The estimates of the members from a group spectrum (which serves as scratch); a
@@ -102,16 +102,18 @@ class GroupSpectrum {
   void inverse(float* spectrum, int G, const uint8_t* kept) {
     const int N1 = n();
     const int A = N1 * N1;
-    for (int p = 0; p < A; ++p) {
-      if (!kept || kept[p]) {
-        along_.inverse(spectrum + static_cast<size_t>(p) * G, line_.data(), G);
-        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = line_[k];
-      } else {
-        for (int k = 0; k < G; ++k) back_[static_cast<size_t>(k) * A + p] = 0.0f;
+    for (int p = 0; p < A; ++p)
+      for (int k = 0; k < G; ++k)
+        back_[static_cast<size_t>(k) * A + p] = spectrum[static_cast<size_t>(p) * G + k];
+    along_.inverse_lanes(back_.data(), spectra_.data(), G, A);
+    if (kept) {
+      for (int p = 0; p < A; ++p) {
+        if (kept[p]) continue;
+        for (int k = 0; k < G; ++k) spectra_[static_cast<size_t>(k) * A + p] = 0.0f;
       }
     }
     for (int k = 0; k < G; ++k)
-      block_.inverse(back_.data() + static_cast<size_t>(k) * A,
+      block_.inverse(spectra_.data() + static_cast<size_t>(k) * A,
                      estimates_.data() + static_cast<size_t>(k) * A);
   }
 
@@ -128,7 +130,7 @@ class GroupSpectrum {
   Block block_;
   Along along_;
   int N1_, A_, members_;
-  std::vector<float> gathered_, spectra_, back_, estimates_, line_, weights_;
+  std::vector<float> gathered_, spectra_, back_, estimates_, weights_;
 };
 
 struct ThrFilterParams {

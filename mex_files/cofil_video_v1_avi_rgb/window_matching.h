@@ -116,29 +116,36 @@ class WindowMatcher {
   }
 
   // Squared c0 differences of rows [r0, r1) in wrapping 32-bit arithmetic. Integer sums in
-  // any order give the same value, so eight samples at a time where SSE2 is there.
+  // any order give the same value, so eight samples at a time where SSE2 is there, kept in
+  // the register's lanes over all the rows and added up once.
   uint32_t row_sum(const int16_t* a, const int16_t* b, int r0, int r1, uint32_t sum) const {
     const int N1 = FixedN1 > 0 ? FixedN1 : N1_;
-    for (int r = r0; r < r1; ++r) {
-      const int16_t* pa = a + static_cast<size_t>(r) * W_;
-      const int16_t* pb = b + static_cast<size_t>(r) * W_;
-      int q = 0;
+    int vector_end = 0;
 #ifdef __SSE2__
-      if (N1 >= 8) {
-        __m128i lanes = _mm_setzero_si128();
-        for (; q + 8 <= N1; q += 8) {
+    vector_end = N1 - N1 % 8;
+    if (vector_end > 0) {
+      __m128i lanes = _mm_setzero_si128();
+      for (int r = r0; r < r1; ++r) {
+        const int16_t* pa = a + static_cast<size_t>(r) * W_;
+        const int16_t* pb = b + static_cast<size_t>(r) * W_;
+        for (int q = 0; q < vector_end; q += 8) {
           // Samples lie in 0 .. 442 (c0), so their differences fit 16 bits.
           const __m128i d =
               _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + q)),
                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + q)));
           lanes = _mm_add_epi32(lanes, _mm_madd_epi16(d, d));
         }
-        lanes = _mm_add_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)));
-        lanes = _mm_add_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(2, 3, 0, 1)));
-        sum += static_cast<uint32_t>(_mm_cvtsi128_si32(lanes));
       }
+      lanes = _mm_add_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)));
+      lanes = _mm_add_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(2, 3, 0, 1)));
+      sum += static_cast<uint32_t>(_mm_cvtsi128_si32(lanes));
+    }
 #endif
-      for (; q < N1; ++q) {
+    if (vector_end == N1) return sum;
+    for (int r = r0; r < r1; ++r) {
+      const int16_t* pa = a + static_cast<size_t>(r) * W_;
+      const int16_t* pb = b + static_cast<size_t>(r) * W_;
+      for (int q = vector_end; q < N1; ++q) {
         const int d = pa[q] - pb[q];
         sum += static_cast<uint32_t>(d * d);
       }

@@ -24,6 +24,7 @@
 #include "engine/scan.h"
 #include "engine/sparse_list.h"
 #include "engine/spectrum_ring.h"
+#include "engine/wide_forms.h"
 #include "weighted_sparse_list.h"
 
 namespace cofil::sharpen {
@@ -89,7 +90,6 @@ class SharpenStage {
         gather_(64 * static_cast<size_t>(S_)),
         group_means_(64),
         dc_row_(64),
-        scratch_(64),
         weight_(S_),
         kept_(S_) {
     std::fill(f.estimate, f.estimate + denominator_.size(), 0.0f);
@@ -136,13 +136,11 @@ class SharpenStage {
 
   bool batched() const { return !f_.prefilter; }
 
-  template <int kRows>
-  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+  void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
                   int* pass) {
-    ring_row_distances<kRows>(
-        ref_spectrum_.get(ring_, ref), ring_, W_, slots, run, S_,
-        [&](int pos) { return forms_.mean_term(means_[ref] - means_[pos]); }, lanes, bound, out,
-        pass);
+    ring_run_distances(
+        ref_spectrum_.get(ring_, ref), ring_, W_, runs, count, S_,
+        [&](int pos) { return forms_.mean_term(means_[ref] - means_[pos]); }, bound, out, pass);
   }
 
   bool skip_reference(int ref, int l, int j) const {
@@ -151,6 +149,14 @@ class SharpenStage {
   }
 
   int filter_group(const int* members, int K, int l) {
+    return avx2_ ? filter_group_avx2(members, K, l) : filter_group_body(members, K, l);
+  }
+
+  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) {
+    return filter_group_body(members, K, l);
+  }
+
+  COFIL_BODY int filter_group_body(const int* members, int K, int l) {
     if (w_.skip_grouped)
       for (int m = 0; m < K; ++m) grouped_[members[m]] = 1;
     const int S = S_;
@@ -170,7 +176,7 @@ class SharpenStage {
 
     // Inverse 1-D transforms; coefficients with nothing kept are zero.
     group_tx_.inverse(dc, group_means_.data(), K);
-    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, S, scratch_.data(), gb, gs);
+    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, S, gb, gs);
 
     const float inv = 1.0f / variance;
     for (int k = 0; k < S; ++k)
@@ -285,8 +291,8 @@ class SharpenStage {
   std::vector<float> denominator_;
   std::vector<uint8_t> lists_;
   ReferenceSpectrum ref_spectrum_;
-  std::vector<float> block_, spectrum_, group_spectrum_, gather_, group_means_, dc_row_, scratch_,
-      weight_;
+  bool avx2_ = avx2_forms();
+  std::vector<float> block_, spectrum_, group_spectrum_, gather_, group_means_, dc_row_, weight_;
   std::vector<uint8_t> kept_;
 };
 

@@ -65,8 +65,7 @@ struct RecordingStage {
   }
   // Candidates one at a time, so every measured position is recorded.
   bool batched() const { return false; }
-  template <int kRows>
-  void match_rows(int, const int*, int, int, float, LanePartials*, int*) {}
+  void match_runs(int, const LaneRun*, int, float, LanePartials*, int*) {}
   int filter_group(const int* members, int, int l) {
     for (int slot : pending_slots) candidate_rows[l].insert(geo.block_row_of_slot(slot, l));
     pending_slots.clear();

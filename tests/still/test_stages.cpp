@@ -10,12 +10,20 @@
 
 #include "engine/block_distance.h"
 #include "engine/block_transforms.h"
+#include "engine/group_transforms.h"
 #include "engine/sparse_list.h"
 #include "engine/wiener_stage.h"
+#include "lane_checks.h"
 #include "thr_routines.h"
 
 namespace cofil {
 namespace {
+
+uint32_t float_bits(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 TEST(WienerSeed, IsTheSubnormalSingle) {
   uint32_t bits;
@@ -102,6 +110,12 @@ void check_orientation(int n) {
       EXPECT_NEAR(Y[r * n + c], y, 1e-5) << n << ": " << r << ", " << c;
     }
   }
+  // The column-by-column block carries the very bits of the row-major one.
+  std::vector<float> Yt(n * n);
+  tx.inverse_columns(B.data(), Yt.data());
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c)
+      EXPECT_EQ(float_bits(Yt[c * n + r]), float_bits(Y[r * n + c])) << n << ": " << r << ", " << c;
 }
 
 TEST(MatrixBlockTransform, SpectrumIsTBTtAndBlockIsPtSP) {
@@ -110,67 +124,42 @@ TEST(MatrixBlockTransform, SpectrumIsTBTtAndBlockIsPtSP) {
   check_orientation<MatrixBlockTransform8>(8);
 }
 
-// Neighbouring candidates measured side by side, one row or two at a time,
-// reach, lane by lane and with the bound falling between them, the decisions
-// and distances of the one-by-one measure.
-using LaneMeasure = void (*)(const float*, const float* const*, size_t, int, const float* const*,
-                             int, float, LanePartials*, int*);
-
-template <int kRows>
-void check_lanes(LaneMeasure measure, const std::vector<float>& ring, const std::vector<float>& ref,
-                 size_t stride, int coeffs) {
-  for (float bound : {0.5f, 4.0f, 6.0f, 9.0f, 30.0f}) {
-    for (int live : {3, 8}) {
-      float start[kRows][kMatchLanes];
-      const float* starts[kRows];
-      const float* cand[kRows];
-      for (int r = 0; r < kRows; ++r) {
-        for (int j = 0; j < kMatchLanes; ++j) start[r][j] = 0.1f * j + r;
-        starts[r] = start[r];
-        cand[r] = ring.data() + r * 3;  // runs overlapping in memory are fine
-      }
-      LanePartials lanes[kRows];
-      int pass[kRows];
-      measure(ref.data(), cand, stride, coeffs, starts, (1 << live) - 1, bound, lanes, pass);
-      for (int r = 0; r < kRows; ++r) {
-        float w = bound;
-        for (int j = 0; j < live; ++j) {
-          float d = -1.0f;
-          const bool single =
-              three_part_distance(ref.data(), cand[r] + j, stride, coeffs, start[r][j], w, d);
-          const bool batch = (pass[r] >> j & 1) && lane_accepted(lanes[r], j, w);
-          ASSERT_EQ(batch, single)
-              << kRows << " rows, bound " << bound << " row " << r << " lane " << j;
-          if (single) {
-            EXPECT_EQ(lanes[r].part[2][j], d);
-            w = d;  // the bound falls as candidates are taken
-          }
-        }
-      }
+// The caller's group matrices on lanes of vectors side by side give each
+// vector's own transform, to the bit.
+TEST(MatrixAlongGroup, LanesMatchOneVectorAtATime) {
+  const int K = 4, lanes = 11;
+  std::vector<float> F(K * K), G(K * K), rows(K * lanes), fwd(K * lanes), inv(K * lanes);
+  for (int i = 0; i < K * K; ++i) {
+    F[i] = 0.37f * ((i * 5) % 7) - 1.1f;
+    G[i] = 0.29f * ((i * 3) % 11) - 1.3f;
+  }
+  for (int i = 0; i < K * lanes; ++i) rows[i] = 0.013f * ((i * 17) % 29) - 0.19f;
+  std::vector<const float*> fwd_tables(K, nullptr), inv_tables(K, nullptr);
+  fwd_tables[K - 1] = F.data();
+  inv_tables[K - 1] = G.data();
+  const MatrixAlongGroup along{fwd_tables.data(), inv_tables.data()};
+  along.forward_lanes(rows.data(), fwd.data(), K, lanes);
+  along.inverse_lanes(rows.data(), inv.data(), K, lanes);
+  for (int j = 0; j < lanes; ++j) {
+    float v[K], w[K], f[K], g[K];
+    for (int t = 0; t < K; ++t) v[t] = w[t] = rows[t * lanes + j];
+    along.forward(v, f, K);
+    along.inverse(w, g, K);
+    for (int t = 0; t < K; ++t) {
+      EXPECT_EQ(float_bits(fwd[t * lanes + j]), float_bits(f[t])) << "lane " << j << ", " << t;
+      EXPECT_EQ(float_bits(inv[t * lanes + j]), float_bits(g[t])) << "lane " << j << ", " << t;
     }
   }
 }
 
 TEST(BlockDistance, LanesDecideLikeSingleCandidates) {
-  const int coeffs = 64, cols = 11;
-  const size_t stride = cols + kMatchLanes;  // room for the lanes past the end
-  std::vector<float> ring(coeffs * stride + 8), ref(coeffs);
-  uint32_t seed = 7;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<float>(seed >> 8) / 16777216.0f;
-  };
-  for (auto& v : ring) v = next();
-  for (auto& v : ref) v = next() * 0.5f;
-  ring[3] = std::nanf("");  // a NaN lane is never accepted
-  check_lanes<1>(three_part_distances<1>, ring, ref, stride, coeffs);
-  check_lanes<2>(three_part_distances<2>, ring, ref, stride, coeffs);
+  for (int coeffs : {64, 25, 3}) {
+    check_lanes_against(lane_distances<false, false>, three_part_distance, nullptr, coeffs);
 #if defined(COFIL_HAVE_AVX_VARIANT)
-  if (__builtin_cpu_supports("avx")) {
-    check_lanes<1>(three_part_distances_avx<1>, ring, ref, stride, coeffs);
-    check_lanes<2>(three_part_distances_avx<2>, ring, ref, stride, coeffs);
-  }
+    if (avx2_forms())
+      check_lanes_against(lane_distances<true, false>, three_part_distance, nullptr, coeffs);
 #endif
+  }
 }
 
 // With threshold_factor 0 nothing is zeroed, and with an orthonormal transform

@@ -14,6 +14,7 @@
 #include "engine/group_steps.h"
 #include "engine/scan.h"
 #include "engine/spectrum_ring.h"
+#include "engine/wide_forms.h"
 #include "noise_model.h"
 #include "weighted_distance.h"
 
@@ -49,7 +50,7 @@ class ColoredThresholdStage : private HardThresholdBuffers {
         ref_spectrum_(coeffs_) {
     const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
-    means_.resize(positions);
+    means_.resize(positions + kMatchLanes);  // lanes past the last column read one run on
     denominator_.assign(pixels, 0.0f);
     std::fill(s.estimate, s.estimate + pixels, 0.0f);
     if (s.sparse_lists) lists_.resize(positions * (coeffs_ + 1));
@@ -62,6 +63,15 @@ class ColoredThresholdStage : private HardThresholdBuffers {
   }
 
   void compute_row(int x, int slot) {
+    if (avx2_)
+      compute_row_avx2(x, slot);
+    else
+      compute_row_body(x, slot);
+  }
+
+  COFIL_AVX2 void compute_row_avx2(int x, int slot) { compute_row_body(x, slot); }
+
+  COFIL_BODY void compute_row_body(int x, int slot) {
     ref_spectrum_.invalidate();
     const int n = block_n(), A = block_coeffs(), M = p_.M, U = geo_.block_cols;
     for (int y = 0; y < U; ++y) {
@@ -94,37 +104,63 @@ class ColoredThresholdStage : private HardThresholdBuffers {
     return weighted_block_distance(a, b, spectra_.stride(), A, w, d, bound, out);
   }
 
-  bool batched() const { return false; }
-  template <int kRows>
-  void match_rows(int, const int*, int, int, float, LanePartials*, int*) {}
+  bool batched() const { return !s_.sparse_lists; }
+
+  void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
+                  int* pass) {
+    const int A = block_coeffs();
+    const float* w = model_.weights.data();
+    const float ref_mean = means_[ref];
+    ring_run_distances(
+        ref_spectrum_.get(spectra_, ref), spectra_, geo_.block_cols, runs, count, A,
+        [&](int pos) {
+          return weighted_mean_term(ref_mean, means_[pos], static_cast<float>(A), w[0]);
+        },
+        bound, out, pass, w);
+  }
 
   int filter_group(const int* members, int K, int l) {
+    return avx2_ ? filter_group_avx2(members, K, l) : filter_group_body(members, K, l);
+  }
+
+  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) {
+    return filter_group_body(members, K, l);
+  }
+
+  COFIL_BODY int filter_group_body(const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();
     const float* sigma = model_.sigma.data();
     float* gs = group_spectrum_.data();
     float* gb = group_blocks_.data();
 
-    forward_along_group(spectra_, members, K, A, group_tx_, gb, gs);
+    // Value j of coefficient k along the group at gs[j·A + k].
+    gather_members(spectra_, members, K, A, gb);
+    forward_rows_along_group(group_tx_, gb, K, A, gs);
     for (int m = 0; m < K; ++m) group_means_[m] = means_[members[m]];
     group_tx_.forward(group_means_.data(), dc_row_.data(), K);
 
-    // Each kept value adds its coefficient's noise variance.
     const float tf = s_.threshold_factor;
+    float* hi = thresholds_.data();
+    int* kept = kept_counts_.data();
+    for (int k = 0; k < A; ++k) {
+      hi[k] = tf * sigma[k];  // (-tf)·sigma is its exact negative
+      kept[k] = 0;
+    }
+    for (int j = 0; j < K; ++j) {
+      float* v = gs + static_cast<size_t>(j) * A;
+      for (int k = 0; k < A; ++k) {
+        const float x = v[k];
+        const bool zeroed = (-hi[k] < x) & (x < hi[k]);
+        v[k] = zeroed ? 0.0f : x;
+        kept[k] += !zeroed;
+      }
+    }
+    // Each kept value adds its coefficient's noise variance, coefficient by
+    // coefficient.
     float variance_sum = 1.0f;
     for (int k = 0; k < A; ++k) {
-      const float hi = tf * sigma[k], lo = (-tf) * sigma[k];
       const float var = sigma[k] * sigma[k];
-      uint8_t kept = 0;
-      float* v = gs + k * K;
-      for (int j = 0; j < K; ++j) {
-        if (lo < v[j] && v[j] < hi) {
-          v[j] = 0.0f;
-        } else {
-          kept = 1;
-          variance_sum += var;
-        }
-      }
-      kept_[k] = kept;
+      for (int c = 0; c < kept[k]; ++c) variance_sum += var;
     }
     const float tm = (tf / static_cast<float>(n)) * sigma[0];
     for (int e = 1; e < K; ++e) {
@@ -139,13 +175,16 @@ class ColoredThresholdStage : private HardThresholdBuffers {
         variance_sum < static_cast<float>(s_.sparse_count_threshold) ? n - 1 : p_.step;
     group_tx_.inverse(dc_row_.data(), group_means_.data(), K);
 
-    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, A, scratch_.data(), gb, gs);
+    inverse_3d_columns(block_tx_, group_tx_, gs, K, n, gb, gs);
 
     const double inv_sum = 1.0f / variance_sum;
-    for (int k = 0; k < A; ++k) weight_[k] = static_cast<float>(inv_sum * s_.kaiser_window[k]);
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b)
+        weight_[b * n + a] = static_cast<float>(inv_sum * s_.kaiser_window[a * n + b]);
 
-    aggregate_group<true>(gs, group_means_.data(), weight_.data(), members, K, geo_, l, n, p_.M,
-                          s_.estimate, denominator_.data());
+    aggregate_group_columns<true, BlockTx::kSize>(gs, group_means_.data(), weight_.data(), members,
+                                                  K, geo_, l, n, p_.M, s_.estimate,
+                                                  denominator_.data());
     return next_step;
   }
 
@@ -164,6 +203,7 @@ class ColoredThresholdStage : private HardThresholdBuffers {
   GroupTx group_tx_;
   SpectrumRing spectra_;
   ReferenceSpectrum ref_spectrum_;
+  bool avx2_ = avx2_forms();
   std::vector<float> means_, denominator_;
   std::vector<uint8_t> lists_;
 };

@@ -12,6 +12,7 @@
 #include "engine/group_steps.h"
 #include "engine/scan.h"
 #include "engine/spectrum_ring.h"
+#include "engine/wide_forms.h"
 
 namespace cofil {
 
@@ -49,7 +50,6 @@ class ColoredWienerStage {
         basic_group_(64 * static_cast<size_t>(coeffs_)),
         noisy_group_(64 * static_cast<size_t>(coeffs_)),
         members_spectra_(64 * static_cast<size_t>(coeffs_)),
-        scratch_(std::max(64, coeffs_)),
         weight_(coeffs_) {
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
     denominator_.assign(pixels, 0.0f);
@@ -63,6 +63,15 @@ class ColoredWienerStage {
   }
 
   void compute_row(int x, int slot) {
+    if (avx2_)
+      compute_row_avx2(x, slot);
+    else
+      compute_row_body(x, slot);
+  }
+
+  COFIL_AVX2 void compute_row_avx2(int x, int slot) { compute_row_body(x, slot); }
+
+  COFIL_BODY void compute_row_body(int x, int slot) {
     ref_spectrum_.invalidate();
     const int n = block_n(), M = p_.M, U = geo_.block_cols;
     for (int y = 0; y < U; ++y) {
@@ -85,45 +94,63 @@ class ColoredWienerStage {
 
   bool batched() const { return true; }
 
-  template <int kRows>
-  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+  void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
                   int* pass) {
-    ring_row_distances<kRows>(
-        reference(ref), basic_, geo_.block_cols, slots, run, block_coeffs(),
-        [](int) { return 0.0f; }, lanes, bound, out, pass);
+    ring_run_distances(
+        reference(ref), basic_, geo_.block_cols, runs, count, block_coeffs(),
+        [](int) { return 0.0f; }, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {
+    return avx2_ ? filter_group_avx2(members, K, l) : filter_group_body(members, K, l);
+  }
+
+  COFIL_AVX2 int filter_group_avx2(const int* members, int K, int l) {
+    return filter_group_body(members, K, l);
+  }
+
+  COFIL_BODY int filter_group_body(const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
     float* v = members_spectra_.data();
-    forward_along_group(basic_, members, K, A, group_tx_, v, bg);
-    forward_along_group(noisy_, members, K, A, group_tx_, v, ng);
+    // Value j of coefficient i along the group at [j·A + i].
+    gather_members(basic_, members, K, A, v);
+    forward_rows_along_group(group_tx_, v, K, A, bg);
+    gather_members(noisy_, members, K, A, v);
+    forward_rows_along_group(group_tx_, v, K, A, ng);
 
     const int R = p_.ring_rows;
     const float cut = s_.wiener_cut_factor;
-    // The count in 64 bits: tall images with wide searches pass the int range.
-    float energy = static_cast<float>(static_cast<long long>(R) * A * R) * kColoredWienerSeed;
-    for (int i = 0; i < A; ++i) {
-      const float s = s_.coeff_sigma[i];
-      const float hi = cut * s, lo = (-cut) * s;
-      for (int j = 0; j < K; ++j) {
-        const int q = i * K + j;
-        const float c = ng[q], b = bg[q];
-        const float g = (c < lo || c > hi) ? (b * b) / ((s * s) + (b * b)) : 0.0f;
-        ng[q] = g * c;
-        energy = energy + ((g * g) * s) * s;
+    // Gains side by side; each value's energy term replaces its basic value, and
+    // the terms are then summed coefficient by coefficient, along the group within.
+    for (int j = 0; j < K; ++j) {
+      float* nrow = ng + static_cast<size_t>(j) * A;
+      float* brow = bg + static_cast<size_t>(j) * A;
+      for (int i = 0; i < A; ++i) {
+        const float s = s_.coeff_sigma[i];
+        const float hi = cut * s, lo = (-cut) * s;
+        const float c = nrow[i], b = brow[i];
+        const float gain = (b * b) / ((s * s) + (b * b));
+        const float g = (c < lo) | (c > hi) ? gain : 0.0f;
+        nrow[i] = g * c;
+        brow[i] = ((g * g) * s) * s;
       }
     }
+    // The count in 64 bits: tall images with wide searches pass the int range.
+    float energy = static_cast<float>(static_cast<long long>(R) * A * R) * kColoredWienerSeed;
+    for (int i = 0; i < A; ++i)
+      for (int j = 0; j < K; ++j) energy = energy + bg[static_cast<size_t>(j) * A + i];
 
-    inverse_3d(block_tx_, group_tx_, ng, nullptr, K, A, scratch_.data(), v, bg);
+    inverse_3d_columns(block_tx_, group_tx_, ng, K, n, v, bg);
 
     const double inv_energy = 1.0f / energy;
-    for (int k = 0; k < A; ++k) weight_[k] = static_cast<float>(inv_energy * s_.kaiser_window[k]);
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b)
+        weight_[b * n + a] = static_cast<float>(inv_energy * s_.kaiser_window[a * n + b]);
 
-    aggregate_group<false>(bg, nullptr, weight_.data(), members, K, geo_, l, n, p_.M, s_.estimate,
-                           denominator_.data());
+    aggregate_group_columns<false, BlockTx::kSize>(bg, nullptr, weight_.data(), members, K, geo_, l,
+                                                   n, p_.M, s_.estimate, denominator_.data());
     return p_.step;
   }
 
@@ -144,9 +171,9 @@ class ColoredWienerStage {
   SpectrumRing basic_;
   SpectrumRing noisy_;
   ReferenceSpectrum ref_spectrum_;
+  bool avx2_ = avx2_forms();
   std::vector<float> denominator_;
-  std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_, scratch_,
-      weight_;
+  std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_, weight_;
 };
 
 }  // namespace cofil

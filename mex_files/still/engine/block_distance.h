@@ -5,17 +5,16 @@
 // accepted only when the total is strictly below it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #define COFIL_HAVE_AVX_VARIANT 1
 #endif
 
 #include "spectrum_ring.h"
+#include "wide_forms.h"
 
 namespace cofil {
 
@@ -42,164 +41,221 @@ inline bool three_part_distance(const float* ref, const float* cand, size_t stri
   return d < bound;
 }
 
-// Rows of candidates measured together: their sums are independent, so
-// several are in flight at once.
-constexpr int kMatchRows = 2;
+// A run of kMatchLanes neighbouring candidates: block columns run ... run +
+// kMatchLanes - 1 of one ring slot (run a multiple of kMatchLanes).
+struct LaneRun {
+  int slot;
+  int run;
+};
 
-// The partial sums of kRows runs of kMatchLanes neighbouring candidates
-// (cand[r][x * stride + j] is coefficient x of lane j of run r), each lane in
-// the order above, and in pass[r] the lanes of `lanes` (a bit per lane) that
-// pass all three tests against `bound`. The bound only falls while a search
-// goes on, so a lane that fails now fails later: only the passing lanes need a
-// decision against the bound of their turn, and the sums stop once no lane of
-// any run is left.
+// The start values of one run's lanes and their partial sums after each of
+// the three parts.
 struct LanePartials {
+  float start[kMatchLanes];
   float part[3][kMatchLanes];
 };
 
-template <int kRows>
-inline void three_part_distances(const float* ref, const float* const* cand, size_t stride,
-                                 int coeffs, const float* const* start, int lanes, float bound,
-                                 LanePartials* out, int* pass) {
-  static_assert(kMatchLanes % 4 == 0 && kMatchLanes <= 16, "whole quads, one mask");
-  const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
-  for (int r = 0; r < kRows; ++r) pass[r] = lanes;
-  int x = 0;
-#if defined(__SSE2__)
-  constexpr int kQuads = kMatchLanes / 4;
-  __m128 d[kRows][kQuads];
-  for (int r = 0; r < kRows; ++r)
-    for (int q = 0; q < kQuads; ++q) d[r][q] = _mm_loadu_ps(start[r] + 4 * q);
-  const __m128 limit = _mm_set1_ps(bound);
-  for (int part = 0; part < 3; ++part) {
-    for (; x < ends[part]; ++x) {
-      const __m128 a = _mm_set1_ps(ref[x]);
-      for (int r = 0; r < kRows; ++r) {
-        const float* b = cand[r] + x * stride;
-        for (int q = 0; q < kQuads; ++q) {
-          const __m128 t = _mm_sub_ps(a, _mm_loadu_ps(b + 4 * q));
-          d[r][q] = _mm_add_ps(d[r][q], _mm_mul_ps(t, t));
-        }
-      }
-    }
-    int any = 0;
-    for (int r = 0; r < kRows; ++r) {
-      int ok = 0;
-      for (int q = 0; q < kQuads; ++q) {
-        _mm_storeu_ps(out[r].part[part] + 4 * q, d[r][q]);
-        // Not above the bound after the first two parts (NaN passes there),
-        // strictly below it at the end.
-        const __m128 test = part < 2 ? _mm_cmpngt_ps(d[r][q], limit) : _mm_cmplt_ps(d[r][q], limit);
-        ok |= _mm_movemask_ps(test) << (4 * q);
-      }
-      pass[r] &= ok;
-      any |= pass[r];
-    }
-    if (!any) return;
-  }
-#else
-  float d[kRows][kMatchLanes];
-  for (int r = 0; r < kRows; ++r)
-    for (int j = 0; j < kMatchLanes; ++j) d[r][j] = start[r][j];
-  for (int part = 0; part < 3; ++part) {
-    for (; x < ends[part]; ++x) {
-      const float a = ref[x];
-      for (int r = 0; r < kRows; ++r) {
-        const float* b = cand[r] + x * stride;
-        for (int j = 0; j < kMatchLanes; ++j) {
-          const float t = a - b[j];
-          d[r][j] += t * t;
-        }
-      }
-    }
-    int any = 0;
-    for (int r = 0; r < kRows; ++r) {
-      int ok = 0;
+// Runs summed side by side: each run's sums form independent chains of
+// additions, so enough of them keep the adder busy instead of waiting on the
+// latency of each addition.
+constexpr int kChainsAtOnce = 8;
+
+// One part of the sums of C runs: acc[c][j] = in[c][j] plus (ref[x] -
+// cand[c][x * stride + j])² for x = x0 ... x1 - 1, one addition after the
+// other per lane; ok[c] receives the lanes that pass the part's test: not
+// above the bound after the first two parts (NaN passes there), strictly
+// below it at the end. With kWeighted each term is (ref[x] - cand)² · w[x].
+template <int C, bool kWeighted>
+inline void sum_part(const float* ref, const float* w, const float* const* cand, size_t stride,
+                     int x0, int x1, const float* const* in, float* const* acc, bool last,
+                     float bound, int* ok) {
+  float d[C][kMatchLanes];
+  for (int c = 0; c < C; ++c)
+    for (int j = 0; j < kMatchLanes; ++j) d[c][j] = in[c][j];
+  for (int x = x0; x < x1; ++x) {
+    const float a = ref[x];
+    for (int c = 0; c < C; ++c) {
+      const float* b = cand[c] + x * stride;
       for (int j = 0; j < kMatchLanes; ++j) {
-        out[r].part[part][j] = d[r][j];
-        ok |= (part < 2 ? !(d[r][j] > bound) : d[r][j] < bound) << j;
+        const float t = a - b[j];
+        if constexpr (kWeighted)
+          d[c][j] += (t * t) * w[x];
+        else
+          d[c][j] += t * t;
       }
-      pass[r] &= ok;
-      any |= pass[r];
     }
-    if (!any) return;
   }
-#endif
+  for (int c = 0; c < C; ++c) {
+    ok[c] = 0;
+    for (int j = 0; j < kMatchLanes; ++j) {
+      acc[c][j] = d[c][j];
+      ok[c] |= (last ? d[c][j] < bound : !(d[c][j] > bound)) << j;
+    }
+  }
 }
 
 #if defined(COFIL_HAVE_AVX_VARIANT)
-// The same sums eight lanes to a register, for processors with AVX: the same
-// operations lane by lane, so the same bits (no fused multiply-add).
-template <int kRows>
-__attribute__((target("avx"))) void three_part_distances_avx(
-    const float* ref, const float* const* cand, size_t stride, int coeffs,
-    const float* const* start, int lanes, float bound, LanePartials* out, int* pass) {
-  static_assert(kMatchLanes == 8, "one register of lanes per row");
-  const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
-  for (int r = 0; r < kRows; ++r) pass[r] = lanes;
-  int x = 0;
-  __m256 d[kRows];
-  for (int r = 0; r < kRows; ++r) d[r] = _mm256_loadu_ps(start[r]);
+// The same part eight lanes to a register (AVX instructions, taken where the
+// wide forms run): the same operations lane by lane, so the same bits (no
+// fused multiply-add).
+template <int C, bool kWeighted>
+__attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* w,
+                                                 const float* const* cand, size_t stride, int x0,
+                                                 int x1, const float* const* in, float* const* acc,
+                                                 bool last, float bound, int* ok) {
+  static_assert(kMatchLanes == 8, "one register of lanes per run");
+  __m256 d[C];
+#pragma GCC unroll 8
+  for (int c = 0; c < C; ++c) d[c] = _mm256_loadu_ps(in[c]);
+  const float* b[C];
+#pragma GCC unroll 8
+  for (int c = 0; c < C; ++c) b[c] = cand[c] + x0 * stride;
+  for (int x = x0; x < x1; ++x) {
+    const __m256 a = _mm256_broadcast_ss(ref + x);
+    __m256 wx;
+    if constexpr (kWeighted) wx = _mm256_broadcast_ss(w + x);
+#pragma GCC unroll 8
+    for (int c = 0; c < C; ++c) {
+      const __m256 t = _mm256_sub_ps(a, _mm256_loadu_ps(b[c]));
+      if constexpr (kWeighted)
+        d[c] = _mm256_add_ps(d[c], _mm256_mul_ps(_mm256_mul_ps(t, t), wx));
+      else
+        d[c] = _mm256_add_ps(d[c], _mm256_mul_ps(t, t));
+      b[c] += stride;
+    }
+  }
   const __m256 limit = _mm256_set1_ps(bound);
-  for (int part = 0; part < 3; ++part) {
-    for (; x < ends[part]; ++x) {
-      const __m256 a = _mm256_set1_ps(ref[x]);
-      for (int r = 0; r < kRows; ++r) {
-        const __m256 t = _mm256_sub_ps(a, _mm256_loadu_ps(cand[r] + x * stride));
-        d[r] = _mm256_add_ps(d[r], _mm256_mul_ps(t, t));
-      }
-    }
-    int any = 0;
-    for (int r = 0; r < kRows; ++r) {
-      _mm256_storeu_ps(out[r].part[part], d[r]);
-      const __m256 test = part < 2 ? _mm256_cmp_ps(d[r], limit, _CMP_NGT_UQ)
-                                   : _mm256_cmp_ps(d[r], limit, _CMP_LT_OQ);
-      pass[r] &= _mm256_movemask_ps(test);
-      any |= pass[r];
-    }
-    if (!any) return;
+#pragma GCC unroll 8
+  for (int c = 0; c < C; ++c) {
+    _mm256_storeu_ps(acc[c], d[c]);
+    ok[c] = _mm256_movemask_ps(last ? _mm256_cmp_ps(d[c], limit, _CMP_LT_OQ)
+                                    : _mm256_cmp_ps(d[c], limit, _CMP_NGT_UQ));
   }
 }
 #endif
 
-// three_part_distances in the widest form the processor runs.
-template <int kRows>
-inline void three_part_distances_fastest(const float* ref, const float* const* cand, size_t stride,
-                                         int coeffs, const float* const* start, int lanes,
-                                         float bound, LanePartials* out, int* pass) {
+// sum_part (or sum_part_avx) for the chain count m, 1 ... kChainsAtOnce.
+template <bool kAvx, bool kWeighted, int C = 1>
+inline void sum_chains(int m, const float* ref, const float* w, const float* const* cand,
+                       size_t stride, int x0, int x1, const float* const* in, float* const* acc,
+                       bool last, float bound, int* ok) {
+  if constexpr (C < kChainsAtOnce) {
+    if (m != C) {
+      sum_chains<kAvx, kWeighted, C + 1>(m, ref, w, cand, stride, x0, x1, in, acc, last, bound, ok);
+      return;
+    }
+  }
 #if defined(COFIL_HAVE_AVX_VARIANT)
-  static const bool avx = __builtin_cpu_supports("avx");
-  if (avx) {
-    three_part_distances_avx<kRows>(ref, cand, stride, coeffs, start, lanes, bound, out, pass);
+  if constexpr (kAvx) {
+    sum_part_avx<C, kWeighted>(ref, w, cand, stride, x0, x1, in, acc, last, bound, ok);
     return;
   }
 #endif
-  three_part_distances<kRows>(ref, cand, stride, coeffs, start, lanes, bound, out, pass);
+  sum_part<C, kWeighted>(ref, w, cand, stride, x0, x1, in, acc, last, bound, ok);
 }
 
-// kRows ring rows of kMatchLanes candidates each: row k's run starts at ring
-// position slots[k] * block_cols + run, and candidate pos starts from
-// start_of(pos) (its mean term, or 0).
-template <int kRows, class StartOf>
-inline void ring_row_distances(const float* ref, const SpectrumRing& ring, int block_cols,
-                               const int* slots, int run, int coeffs, StartOf&& start_of, int lanes,
-                               float bound, LanePartials* out, int* pass) {
-  float start[kRows][kMatchLanes];
-  const float* starts[kRows];
-  const float* cand[kRows];
-  for (int k = 0; k < kRows; ++k) {
-    const int pos = slots[k] * block_cols + run;
-    for (int j = 0; j < kMatchLanes; ++j) start[k][j] = start_of(pos + j);
-    starts[k] = start[k];
-    cand[k] = ring.base(pos);
+// At most this many runs go through lane_distances in one call.
+constexpr int kMaxLaneRuns = 64;
+
+// The partial sums of `count` runs (cand[c][x * stride + j] is coefficient x
+// of lane j of run c, whose sums start from out[c].start), each lane in the
+// order of three_part_distance (of weighted_block_distance when w is given),
+// and in pass[c] the lanes of pass[c] (a bit per lane, set by the caller) that
+// pass every test against `bound`: the start not above it (which only
+// weighted sums can fail otherwise than through their first part), the three
+// parts as in three_part_distance. The bound only falls while a search goes
+// on, so a lane that fails now fails later: only the passing lanes need a
+// decision against the bound of their turn, and a run leaves the sums once
+// none of its lanes is left; the runs still in go on kChainsAtOnce at a time.
+// kAvx selects the AVX form.
+template <bool kAvx, bool kWeighted>
+inline void lane_distances(const float* ref, const float* w, const float* const* cand,
+                           size_t stride, int coeffs, int count, float bound, LanePartials* out,
+                           int* pass) {
+  const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
+  int live[kMaxLaneRuns];
+  int n = 0;
+  for (int c = 0; c < count; ++c) {
+    for (int j = 0; j < kMatchLanes; ++j)
+      if (out[c].start[j] > bound) pass[c] &= ~(1 << j);
+    if (pass[c]) live[n++] = c;
   }
-  three_part_distances_fastest<kRows>(ref, cand, ring.stride(), coeffs, starts, lanes, bound, out,
-                                      pass);
+  for (int part = 0, x0 = 0; part < 3 && n > 0; x0 = ends[part++]) {
+    const int x1 = ends[part];
+    const bool last = part == 2;
+    int kept = 0;
+    for (int first = 0; first < n; first += kChainsAtOnce) {
+      const int m = std::min(kChainsAtOnce, n - first);
+      const float* chain_cand[kChainsAtOnce];
+      const float* in[kChainsAtOnce];
+      float* acc[kChainsAtOnce];
+      int ok[kChainsAtOnce];
+      for (int k = 0; k < m; ++k) {
+        const int c = live[first + k];
+        chain_cand[k] = cand[c];
+        in[k] = part == 0 ? out[c].start : out[c].part[part - 1];
+        acc[k] = out[c].part[part];
+      }
+      sum_chains<kAvx, kWeighted>(m, ref, w, chain_cand, stride, x0, x1, in, acc, last, bound, ok);
+      // The runs that go on move to the front of the list, in their order.
+      for (int k = 0; k < m; ++k) {
+        const int c = live[first + k];
+        pass[c] &= ok[k];
+        if (pass[c]) live[kept++] = c;
+      }
+    }
+    n = kept;
+  }
+}
+
+// lane_distances in the widest form the processor runs; w may be null.
+inline void lane_distances_fastest(const float* ref, const float* w, const float* const* cand,
+                                   size_t stride, int coeffs, int count, float bound,
+                                   LanePartials* out, int* pass) {
+#if defined(COFIL_HAVE_AVX_VARIANT)
+  if (avx2_forms()) {
+    if (w)
+      lane_distances<true, true>(ref, w, cand, stride, coeffs, count, bound, out, pass);
+    else
+      lane_distances<true, false>(ref, w, cand, stride, coeffs, count, bound, out, pass);
+    return;
+  }
+#endif
+  if (w)
+    lane_distances<false, true>(ref, w, cand, stride, coeffs, count, bound, out, pass);
+  else
+    lane_distances<false, false>(ref, w, cand, stride, coeffs, count, bound, out, pass);
+}
+
+// The runs runs[0 ... count - 1] of the ring; candidate pos starts from
+// start_of(pos) (its mean term, or 0), and `weights`, when given, weight the
+// terms. pass[c] holds the lanes to measure of run c and receives those that
+// pass.
+template <class StartOf>
+inline void ring_run_distances(const float* ref, const SpectrumRing& ring, int block_cols,
+                               const LaneRun* runs, int count, int coeffs, StartOf&& start_of,
+                               float bound, LanePartials* out, int* pass,
+                               const float* weights = nullptr) {
+  for (int first = 0; first < count; first += kMaxLaneRuns) {
+    const int m = std::min(kMaxLaneRuns, count - first);
+    const float* cand[kMaxLaneRuns];
+    for (int k = 0; k < m; ++k) {
+      const LaneRun& r = runs[first + k];
+      const int pos = r.slot * block_cols + r.run;
+      for (int j = 0; j < kMatchLanes; ++j) out[first + k].start[j] = start_of(pos + j);
+      cand[k] = ring.run(r.slot, r.run);
+      // The same runs two ring rows on, which a full search measures next.
+      const float* next = ring.run((r.slot + 2) % ring.slots(), r.run);
+      for (int f = 0; f < coeffs / 4 * kMatchLanes; f += 16) __builtin_prefetch(next + f);
+    }
+    lane_distances_fastest(ref, weights, cand, ring.stride(), coeffs, m, bound, out + first,
+                           pass + first);
+  }
 }
 
 // The decision of lane j against the bound in force when it is reached.
 inline bool lane_accepted(const LanePartials& p, int j, float bound) {
-  if (p.part[0][j] > bound || p.part[1][j] > bound) return false;
+  if (p.start[j] > bound || p.part[0][j] > bound || p.part[1][j] > bound) return false;
   return p.part[2][j] < bound;
 }
 

@@ -4,13 +4,41 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "bior15_2level_8.h"
 #include "bior15_8.h"
 #include "dct8x8.h"
+#include "wide_forms.h"
 
 namespace cofil {
+
+// out[c] = sum_j coeff[j * coeff_stride]·rows[j * n + c] for c < n, j ascending from the
+// j = 0 product: one sum per output, the outputs side by side. kN > 0 fixes n.
+template <int kN>
+COFIL_BODY void combine_rows(const float* __restrict rows, const float* __restrict coeff,
+                             size_t coeff_stride, int n_runtime, float* __restrict out) {
+  if constexpr (kN == 8) {
+    Lanes8 acc, row;
+    std::memcpy(&row, rows, sizeof row);
+    acc = coeff[0] * row;
+    for (int j = 1; j < 8; ++j) {
+      std::memcpy(&row, rows + j * 8, sizeof row);
+      acc = acc + coeff[j * coeff_stride] * row;
+    }
+    std::memcpy(out, &acc, sizeof acc);
+    return;
+  }
+  const int n = kN ? kN : n_runtime;
+  const float c0 = coeff[0];
+  for (int c = 0; c < n; ++c) out[c] = c0 * rows[c];
+  for (int j = 1; j < n; ++j) {
+    const float cj = coeff[j * coeff_stride];
+    const float* row = rows + j * n;
+    for (int c = 0; c < n; ++c) out[c] += cj * row[c];
+  }
+}
 
 // Spectrum S = T·B·Tᵀ and block Y = Pᵀ·S·P, every sum in ascending index order
 // starting from its first product. kN > 0 fixes the size at compile time (same
@@ -22,65 +50,40 @@ class MatrixBlockTransformOf {
 
   MatrixBlockTransformOf(int n, const float* fwd, const float* inv)
       : n_(n), T_(fwd), P_(inv), Pt_(static_cast<size_t>(n) * n), X_(static_cast<size_t>(n) * n) {
-    // Row-major copy of P, so the last product runs along contiguous memory.
+    // Row-major copy of P, so the products of a row run along contiguous memory.
     for (int k = 0; k < n; ++k)
       for (int b = 0; b < n; ++b) Pt_[k * n + b] = P_[k + b * n];
   }
 
   int size() const { return kN ? kN : n_; }
 
-  void forward(const float* B, float* S) {
+  COFIL_BODY void forward(const float* B, float* S) {
     const int n = size();
     float* X = X_.data();
-    // X[a][c] = sum_b B[a][b]·T(c, b)
-    for (int a = 0; a < n; ++a) {
-      float* x = X + a * n;
-      const float b0 = B[a * n];
-      for (int c = 0; c < n; ++c) x[c] = b0 * T_[c];
-      for (int b = 1; b < n; ++b) {
-        const float bab = B[a * n + b];
-        const float* t = T_ + b * n;
-        for (int c = 0; c < n; ++c) x[c] += bab * t[c];
-      }
-    }
+    // X[a][c] = sum_b B[a][b]·T(c, b): T's columns are the rows combined.
+    for (int a = 0; a < n; ++a) combine_rows<kN>(T_, B + a * n, 1, n, X + a * n);
     // S[r][c] = sum_a T(r, a)·X[a][c]
-    for (int r = 0; r < n; ++r) {
-      float* s = S + r * n;
-      const float t0 = T_[r];
-      for (int c = 0; c < n; ++c) s[c] = t0 * X[c];
-      for (int a = 1; a < n; ++a) {
-        const float tra = T_[r + a * n];
-        const float* x = X + a * n;
-        for (int c = 0; c < n; ++c) s[c] += tra * x[c];
-      }
-    }
+    for (int r = 0; r < n; ++r) combine_rows<kN>(X, T_ + r, n, n, S + r * n);
   }
 
-  void inverse(const float* S, float* Y) {
+  COFIL_BODY void inverse(const float* S, float* Y) {
     const int n = size();
     float* Z = X_.data();
     // Z[a][c] = sum_k S[k][c]·P(k, a)
-    for (int a = 0; a < n; ++a) {
-      float* z = Z + a * n;
-      const float p0 = P_[a * n];
-      for (int c = 0; c < n; ++c) z[c] = S[c] * p0;
-      for (int k = 1; k < n; ++k) {
-        const float pka = P_[k + a * n];
-        const float* s = S + k * n;
-        for (int c = 0; c < n; ++c) z[c] += s[c] * pka;
-      }
-    }
+    for (int a = 0; a < n; ++a) combine_rows<kN>(S, P_ + a * n, 1, n, Z + a * n);
     // Y[a][b] = sum_k Z[a][k]·P(k, b)
-    for (int a = 0; a < n; ++a) {
-      float* y = Y + a * n;
-      const float* z = Z + a * n;
-      for (int b = 0; b < n; ++b) y[b] = z[0] * Pt_[b];
-      for (int k = 1; k < n; ++k) {
-        const float zak = z[k];
-        const float* pt = Pt_.data() + k * n;
-        for (int b = 0; b < n; ++b) y[b] += zak * pt[b];
-      }
-    }
+    for (int a = 0; a < n; ++a) combine_rows<kN>(Pt_.data(), Z + a * n, 1, n, Y + a * n);
+  }
+
+  // The block of inverse() stored column by column (Yt[b·n + a] = Y[a][b]), from
+  // the same products and sums, for the column-major image.
+  COFIL_BODY void inverse_columns(const float* S, float* Yt) {
+    const int n = size();
+    float* Zt = X_.data();
+    // Zt[c][a] = Z[a][c] = sum_k S[k][c]·P(k, a)
+    for (int c = 0; c < n; ++c) combine_rows<kN>(Pt_.data(), S + c, n, n, Zt + c * n);
+    // Yt[b][a] = Y[a][b] = sum_k Z[a][k]·P(k, b)
+    for (int b = 0; b < n; ++b) combine_rows<kN>(Zt, P_ + b * n, 1, n, Yt + b * n);
   }
 
  private:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "block_distance.h"
@@ -45,7 +46,9 @@ class HardThresholdStage : private HardThresholdBuffers {
         coeffs_(n_ * n_),
         block_tx_(block_tx),
         group_tx_(group_tx),
-        ref_spectrum_(coeffs_) {
+        ref_spectrum_(coeffs_),
+        strip_(static_cast<size_t>(n_) * std::max(p.N, 0)),
+        totals_(std::max(geo_.block_cols, 0)) {
     const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
     for (const auto& c : channels) {
@@ -69,33 +72,10 @@ class HardThresholdStage : private HardThresholdBuffers {
   }
 
   void compute_row(int x, int slot) {
-    ref_spectrum_.invalidate();
-    const int n = block_n(), M = p_.M, U = geo_.block_cols;
-    const float nn = static_cast<float>(block_coeffs());
-    for (auto& r : rings_) {
-      for (int y = 0; y < U; ++y) {
-        const int pos = slot * U + y;
-        const float* src = r.in.plane + x + static_cast<size_t>(y) * M;
-        float total = 0.0f;
-        for (int a = 0; a < n; ++a) {
-          for (int b = 0; b < n; ++b) {
-            const float v = src[a + static_cast<size_t>(b) * M];
-            block_[a * n + b] = v;
-            total += v;
-          }
-        }
-        const float mean = total / nn;
-        for (int k = 0; k < block_coeffs(); ++k) block_[k] -= mean;
-        float* S = spectrum_.data();
-        block_tx_.forward(block_.data(), S);
-        r.spectra.store(pos, S);
-        r.means[pos] = mean;
-        if (s_.prefilter && &r == &rings_[0]) {
-          build_sparse_list(S, block_coeffs(), s_.prefilter_threshold,
-                            lists_.data() + static_cast<size_t>(pos) * (block_coeffs() + 1));
-        }
-      }
-    }
+    if (avx2_)
+      compute_row_avx2(x, slot);
+    else
+      compute_row_body(x, slot);
   }
 
   bool match(int ref, int cand, float bound, float& out) {
@@ -113,18 +93,18 @@ class HardThresholdStage : private HardThresholdBuffers {
 
   bool batched() const { return !s_.prefilter; }
 
-  template <int kRows>
-  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+  void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
                   int* pass) {
     const Ring& r = rings_[0];
-    ring_row_distances<kRows>(
-        reference(ref), r.spectra, geo_.block_cols, slots, run, block_coeffs(),
-        [&](int pos) { return mean_term(r.means[ref], r.means[pos]); }, lanes, bound, out, pass);
+    ring_run_distances(
+        reference(ref), r.spectra, geo_.block_cols, runs, count, block_coeffs(),
+        [&](int pos) { return mean_term(r.means[ref], r.means[pos]); }, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {
     int next_step = p_.step;
-    for (auto& r : rings_) next_step = filter_channel(r, members, K, l);
+    for (auto& r : rings_)
+      next_step = avx2_ ? filter_channel_avx2(r, members, K, l) : filter_channel(r, members, K, l);
     return next_step;
   }
 
@@ -144,31 +124,92 @@ class HardThresholdStage : private HardThresholdBuffers {
 
   const float* reference(int ref) { return ref_spectrum_.get(rings_[0].spectra, ref); }
 
-  int filter_channel(Ring& r, const int* members, int K, int l) {
+  COFIL_AVX2 void compute_row_avx2(int x, int slot) { compute_row_body(x, slot); }
+
+  COFIL_BODY void compute_row_body(int x, int slot) {
+    ref_spectrum_.invalidate();
+    const int n = block_n(), M = p_.M, N = p_.N, U = geo_.block_cols;
+    const float nn = static_cast<float>(block_coeffs());
+    float* strip = strip_.data();
+    float* totals = totals_.data();
+    for (auto& r : rings_) {
+      // Image rows x ... x + n - 1 row by row, so that neighbouring blocks'
+      // pixels lie side by side.
+      for (int col = 0; col < N; ++col) {
+        const float* src = r.in.plane + x + static_cast<size_t>(col) * M;
+        for (int a = 0; a < n; ++a) strip[static_cast<size_t>(a) * N + col] = src[a];
+      }
+      // Each block's pixel sum row by row, left to right; the sums of eight
+      // neighbouring blocks run side by side.
+      int y = 0;
+      for (; y + 8 <= U; y += 8) {
+        Lanes8 total = {}, v;
+        for (int a = 0; a < n; ++a) {
+          const float* row = strip + static_cast<size_t>(a) * N + y;
+          for (int b = 0; b < n; ++b) {
+            std::memcpy(&v, row + b, sizeof v);
+            total = total + v;
+          }
+        }
+        std::memcpy(totals + y, &total, sizeof total);
+      }
+      for (; y < U; ++y) {
+        float total = 0.0f;
+        for (int a = 0; a < n; ++a)
+          for (int b = 0; b < n; ++b) total += strip[static_cast<size_t>(a) * N + y + b];
+        totals[y] = total;
+      }
+      for (int y = 0; y < U; ++y) {
+        const int pos = slot * U + y;
+        const float mean = totals[y] / nn;
+        for (int a = 0; a < n; ++a)
+          for (int b = 0; b < n; ++b)
+            block_[a * n + b] = strip[static_cast<size_t>(a) * N + y + b] - mean;
+        float* S = spectrum_.data();
+        block_tx_.forward(block_.data(), S);
+        r.spectra.store(pos, S);
+        r.means[pos] = mean;
+        if (s_.prefilter && &r == &rings_[0]) {
+          build_sparse_list(S, block_coeffs(), s_.prefilter_threshold,
+                            lists_.data() + static_cast<size_t>(pos) * (block_coeffs() + 1));
+        }
+      }
+    }
+  }
+
+  COFIL_AVX2 int filter_channel_avx2(Ring& r, const int* members, int K, int l) {
+    return filter_channel(r, members, K, l);
+  }
+
+  COFIL_BODY int filter_channel(Ring& r, const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();
     float* gs = group_spectrum_.data();
     float* gb = group_blocks_.data();
 
-    forward_along_group(r.spectra, members, K, A, group_tx_, gb, gs);
+    // Value j of coefficient k along the group at gs[j·A + k].
+    gather_members(r.spectra, members, K, A, gb);
+    forward_rows_along_group(group_tx_, gb, K, A, gs);
     for (int m = 0; m < K; ++m) group_means_[m] = r.means[members[m]];
     group_tx_.forward(group_means_.data(), dc_row_.data(), K);
 
     const float t = r.in.threshold;
-    int retained = 1;
+    float* tk = thresholds_.data();
+    int* kept = kept_counts_.data();
     for (int k = 0; k < A; ++k) {
-      const float tk = t * s_.coeff_weights[k];
-      uint8_t kept = 0;
-      float* v = gs + k * K;
-      for (int j = 0; j < K; ++j) {
-        if (-tk < v[j] && v[j] < tk) {
-          v[j] = 0.0f;
-        } else {
-          kept = 1;
-          ++retained;
-        }
-      }
-      kept_[k] = kept;
+      tk[k] = t * s_.coeff_weights[k];
+      kept[k] = 0;
     }
+    for (int j = 0; j < K; ++j) {
+      float* v = gs + static_cast<size_t>(j) * A;
+      for (int k = 0; k < A; ++k) {
+        const float x = v[k];
+        const bool zeroed = (-tk[k] < x) & (x < tk[k]);
+        v[k] = zeroed ? 0.0f : x;
+        kept[k] += !zeroed;
+      }
+    }
+    int retained = 1;
+    for (int k = 0; k < A; ++k) retained += kept[k];
     const float tm = t / static_cast<float>(n);
     for (int e = 1; e < K; ++e) {
       if (-tm < dc_row_[e] && dc_row_[e] < tm) {
@@ -180,13 +221,17 @@ class HardThresholdStage : private HardThresholdBuffers {
     group_tx_.inverse(dc_row_.data(), group_means_.data(), K);
     const int next_step = retained < s_.sparse_count_threshold ? n - 1 : p_.step;
 
-    inverse_3d(block_tx_, group_tx_, gs, kept_.data(), K, A, scratch_.data(), gb, gs);
+    // A coefficient whose K values were all zeroed comes back as K zeros, the
+    // lanes beside it as before.
+    inverse_3d_columns(block_tx_, group_tx_, gs, K, n, gb, gs);
 
     const float inv_count = 1.0f / static_cast<float>(retained);
-    for (int k = 0; k < A; ++k) weight_[k] = s_.kaiser_window[k] * inv_count;
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) weight_[b * n + a] = s_.kaiser_window[a * n + b] * inv_count;
 
-    aggregate_group<true>(gs, group_means_.data(), weight_.data(), members, K, geo_, l, n, p_.M,
-                          r.in.numerator, r.denominator.data());
+    aggregate_group_columns<true, BlockTx::kSize>(gs, group_means_.data(), weight_.data(), members,
+                                                  K, geo_, l, n, p_.M, r.in.numerator,
+                                                  r.denominator.data());
     return next_step;
   }
 
@@ -204,6 +249,9 @@ class HardThresholdStage : private HardThresholdBuffers {
   std::vector<Ring> rings_;
   std::vector<uint8_t> lists_;
   ReferenceSpectrum ref_spectrum_;
+  std::vector<float> strip_;   // n image rows, row by row
+  std::vector<float> totals_;  // pixel sum of every block of a block row
+  bool avx2_ = avx2_forms();
 };
 
 }  // namespace cofil

@@ -100,14 +100,26 @@ class BestList {
   int size_;
 };
 
+// Ring rows of a full-search window measured together. The bound of the
+// first row serves the others' sums too (it is only higher), so more rows mean
+// sums that are cut later; rows are added only until the window's runs give
+// enough independent sums.
+constexpr int kMatchRowsMax = 4;
+
+inline int rows_at_once(int runs) {
+  return std::clamp((kChainsAtOnce + runs - 1) / runs, 1, kMatchRowsMax);
+}
+
 // Room for the lanes of one full-search window: its runs of columns, for
-// kMatchRows rows.
+// kMatchRowsMax rows.
 struct LaneBuffers {
   explicit LaneBuffers(int radius)
       : run_masks((2 * radius + 1) / kMatchLanes + 2),
-        passes(run_masks.size() * kMatchRows),
-        partials(run_masks.size() * kMatchRows) {}
+        runs(run_masks.size() * kMatchRowsMax),
+        passes(runs.size()),
+        partials(runs.size()) {}
   std::vector<int> run_masks;
+  std::vector<LaneRun> runs;
   std::vector<int> passes;
   std::vector<LanePartials> partials;
 };
@@ -115,9 +127,9 @@ struct LaneBuffers {
 // The full search over block rows x0 ... x1 and columns y0 ... y1: the same
 // candidates, in the same order, with the same decisions as one candidate at a
 // time; only the arithmetic of neighbouring candidates runs side by side, runs
-// of kMatchLanes columns of kMatchRows rows at once. Lanes that fail the bound
-// now fail every later, lower bound; the others are decided in order against
-// the bound of their turn.
+// of kMatchLanes columns of a few rows at once. Lanes that fail the bound now
+// fail every later, lower bound; the others are decided in order against the
+// bound of their turn.
 template <class Stage>
 void full_search_in_lanes(Stage& stage, BestList& best, LaneBuffers& buf, int ref, int R, int U,
                           int x0, int x1, int y0, int y1) {
@@ -129,33 +141,25 @@ void full_search_in_lanes(Stage& stage, BestList& best, LaneBuffers& buf, int re
       if (run + j >= y0 && run + j <= y1) mask |= 1 << j;
     buf.run_masks[runs++] = mask;
   }
-  for (int x = x0; x <= x1; x += kMatchRows) {
-    const int rows = std::min(kMatchRows, x1 - x + 1);
-    int slots[kMatchRows];
-    for (int r = 0; r < rows; ++r) slots[r] = (x + r) % R;
-    for (int k = 0; k < runs; ++k) {
-      const int run = first_run + k * kMatchLanes;
-      LanePartials* out = &buf.partials[k * kMatchRows];
-      int* pass = &buf.passes[k * kMatchRows];
-      if (rows == kMatchRows) {
-        stage.template match_rows<kMatchRows>(ref, slots, run, buf.run_masks[k], best.worst(), out,
-                                              pass);
-      } else {
-        for (int r = 0; r < rows; ++r)
-          stage.template match_rows<1>(ref, slots + r, run, buf.run_masks[k], best.worst(), out + r,
-                                       pass + r);
+  const int step = rows_at_once(runs);
+  for (int x = x0; x <= x1; x += step) {
+    const int rows = std::min(step, x1 - x + 1);
+    int count = 0;
+    for (int r = 0; r < rows; ++r) {
+      for (int k = 0; k < runs; ++k) {
+        buf.runs[count] = {(x + r) % R, first_run + k * kMatchLanes};
+        buf.passes[count++] = buf.run_masks[k];
       }
     }
-    for (int r = 0; r < rows; ++r) {
-      const int base = slots[r] * U + first_run;
-      for (int k = 0; k < runs; ++k) {
-        const LanePartials& lanes = buf.partials[k * kMatchRows + r];
-        const int pass = buf.passes[k * kMatchRows + r];
-        for (int j = 0; j < kMatchLanes; ++j) {
-          const int pos = base + k * kMatchLanes + j;
-          if ((pass >> j & 1) && pos != ref && lane_accepted(lanes, j, best.worst()))
-            best.insert(lanes.part[2][j], pos);
-        }
+    stage.match_runs(ref, buf.runs.data(), count, best.worst(), buf.partials.data(),
+                     buf.passes.data());
+    for (int c = 0; c < count; ++c) {
+      const int base = buf.runs[c].slot * U + buf.runs[c].run;
+      const LanePartials& lanes = buf.partials[c];
+      for (int pass = buf.passes[c]; pass != 0; pass &= pass - 1) {
+        const int j = __builtin_ctz(pass);
+        const int pos = base + j;
+        if (pos != ref && lane_accepted(lanes, j, best.worst())) best.insert(lanes.part[2][j], pos);
       }
     }
   }
@@ -172,12 +176,12 @@ struct skips_references<Stage,
 // Stage concept:
 //   void compute_row(int block_row, int slot);          fill one ring row
 //   bool match(int ref, int cand, float bound, float& d); accept when d < bound
-//   bool batched() const;                                whether match_rows serves
-//   template <int kRows> void match_rows(int ref, const int* slots, int run, int lanes,
-//                                        float bound, LanePartials* out, int* pass);
-//                        partial distances of the kMatchLanes columns from `run`
-//                        (a multiple of kMatchLanes) in kRows ring slots, and the
-//                        lanes of `lanes` that pass `bound` (three_part_distances)
+//   bool batched() const;                                whether match_runs serves
+//   void match_runs(int ref, const LaneRun* runs, int count, float bound,
+//                   LanePartials* out, int* pass);
+//                        partial distances of the lanes of `count` runs of
+//                        kMatchLanes columns, and in pass[c] the lanes of pass[c]
+//                        that pass `bound` (lane_distances)
 //   int filter_group(const int* members, int K, int l);   returns the next column step
 //   optional: bool skip_reference(int ref, int l, int J); true passes over the
 //                        reference at ring position ref (block row l, column J):

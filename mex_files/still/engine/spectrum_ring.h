@@ -29,6 +29,7 @@ class SpectrumRing {
   // is run(slot, run_start)[k * stride() + j].
   const float* run(int slot, int run_start) const { return data_.data() + offset(slot, run_start); }
   static constexpr size_t stride() { return kMatchLanes; }
+  int slots() const { return slot_size_ ? static_cast<int>(data_.size() / slot_size_) : 1; }
 
   void store(int pos, const float* S) {
     float* b = data_.data() + offset(pos / cols_, pos % cols_);

@@ -48,14 +48,14 @@ class WienerStage {
         noisy_group_(64 * static_cast<size_t>(coeffs_)),
         members_spectra_(64 * static_cast<size_t>(coeffs_)),
         gain_(64 * static_cast<size_t>(coeffs_)),
-        scratch_(std::max(64, coeffs_)),
         weight_(coeffs_) {
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
     for (const auto& c : channels) {
       Ring r;
       r.in = c;
       r.basic = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), block_coeffs());
-      r.noisy = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), block_coeffs());
+      r.noisy.resize(static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0) *
+                     block_coeffs());
       r.denominator.assign(pixels, 0.0f);
       std::fill(c.numerator, c.numerator + pixels, 0.0f);
       rings_.push_back(std::move(r));
@@ -71,16 +71,10 @@ class WienerStage {
   }
 
   void compute_row(int x, int slot) {
-    ref_spectrum_.invalidate();
-    const int U = geo_.block_cols;
-    for (auto& r : rings_) {
-      for (int y = 0; y < U; ++y) {
-        transform_block(r.in.basic, x, y);
-        r.basic.store(slot * U + y, spectrum_.data());
-        transform_block(r.in.noisy, x, y);
-        r.noisy.store(slot * U + y, spectrum_.data());
-      }
-    }
+    if (avx2_)
+      compute_row_avx2(x, slot);
+    else
+      compute_row_body(x, slot);
   }
 
   bool match(int ref, int cand, float bound, float& out) {
@@ -91,16 +85,20 @@ class WienerStage {
 
   bool batched() const { return true; }
 
-  template <int kRows>
-  void match_rows(int ref, const int* slots, int run, int lanes, float bound, LanePartials* out,
+  void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
                   int* pass) {
-    ring_row_distances<kRows>(
-        reference(ref), rings_[0].basic, geo_.block_cols, slots, run, block_coeffs(),
-        [](int) { return 0.0f; }, lanes, bound, out, pass);
+    ring_run_distances(
+        reference(ref), rings_[0].basic, geo_.block_cols, runs, count, block_coeffs(),
+        [](int) { return 0.0f; }, bound, out, pass);
   }
 
   int filter_group(const int* members, int K, int l) {
-    for (auto& r : rings_) filter_channel(r, members, K, l);
+    for (auto& r : rings_) {
+      if (avx2_)
+        filter_channel_avx2(r, members, K, l);
+      else
+        filter_channel(r, members, K, l);
+    }
     return p_.step;
   }
 
@@ -108,52 +106,88 @@ class WienerStage {
   struct Ring {
     WienerChannel in;
     SpectrumRing basic;
-    SpectrumRing noisy;
+    // Only the group filter reads the noisy spectra (a reference's at most for
+    // matching), so each position's coefficients lie together, a few cache lines.
+    std::vector<float> noisy;
     std::vector<float> denominator;
   };
 
-  // The spectrum of the block at (x, y) into spectrum_.
-  void transform_block(const float* plane, int x, int y) {
+  // The spectrum of the block at (x, y) into S.
+  COFIL_BODY void transform_block(const float* plane, int x, int y, float* S) {
     load_block(plane + x + static_cast<size_t>(y) * p_.M, block_n(), p_.M, block_.data());
-    block_tx_.forward(block_.data(), spectrum_.data());
+    block_tx_.forward(block_.data(), S);
+  }
+
+  float* noisy_spectrum(Ring& r, int pos) {
+    return r.noisy.data() + static_cast<size_t>(pos) * block_coeffs();
   }
 
   // The reference spectrum of a match: from the basic ring, or from the noisy
   // ring for the colour stage.
   const float* reference(int ref) {
     const Ring& r = rings_[0];
-    return ref_spectrum_.get(match_noisy_reference_ ? r.noisy : r.basic, ref);
+    if (match_noisy_reference_) return r.noisy.data() + static_cast<size_t>(ref) * block_coeffs();
+    return ref_spectrum_.get(r.basic, ref);
   }
 
-  void filter_channel(Ring& r, const int* members, int K, int l) {
+  COFIL_AVX2 void compute_row_avx2(int x, int slot) { compute_row_body(x, slot); }
+
+  COFIL_BODY void compute_row_body(int x, int slot) {
+    ref_spectrum_.invalidate();
+    const int U = geo_.block_cols;
+    for (auto& r : rings_) {
+      for (int y = 0; y < U; ++y) {
+        transform_block(r.in.basic, x, y, spectrum_.data());
+        r.basic.store(slot * U + y, spectrum_.data());
+        transform_block(r.in.noisy, x, y, noisy_spectrum(r, slot * U + y));
+      }
+    }
+  }
+
+  COFIL_AVX2 void filter_channel_avx2(Ring& r, const int* members, int K, int l) {
+    filter_channel(r, members, K, l);
+  }
+
+  COFIL_BODY void filter_channel(Ring& r, const int* members, int K, int l) {
     const int n = block_n(), A = block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
     float* spectra = members_spectra_.data();
-    forward_along_group(r.basic, members, K, A, group_tx_, spectra, bg);
-    forward_along_group(r.noisy, members, K, A, group_tx_, spectra, ng);
+    // Value j of coefficient i along the group at [j·A + i].
+    gather_members(r.basic, members, K, A, spectra);
+    forward_rows_along_group(group_tx_, spectra, K, A, bg);
+    for (int m = 0; m < K; ++m)
+      std::copy_n(noisy_spectrum(r, members[m]), A, spectra + static_cast<size_t>(m) * A);
+    forward_rows_along_group(group_tx_, spectra, K, A, ng);
 
     const int R = p_.ring_rows;
     // The gains of all coefficients side by side; the energy then sums their
-    // squares one by one in coefficient order.
+    // squares one by one, coefficient by coefficient and along the group within.
     const float s2 = r.in.variance;
     float* gain = gain_.data();
-    for (int q = 0; q < A * K; ++q) {
+    const int count = A * K;
+    for (int q = 0; q < count; ++q) {
       const float b = bg[q];
       const float bb = b * b;
       gain[q] = bb / (s2 + bb);
       ng[q] *= gain[q];
     }
     float energy = static_cast<float>(R * A * R) * kWienerEnergySeed;
-    for (int q = 0; q < A * K; ++q) energy = gain[q] * gain[q] + energy;
+    for (int i = 0; i < A; ++i) {
+      for (int j = 0; j < K; ++j) {
+        const float g = gain[static_cast<size_t>(j) * A + i];
+        energy = g * g + energy;
+      }
+    }
 
-    inverse_3d(block_tx_, group_tx_, ng, nullptr, K, A, scratch_.data(), spectra, bg);
+    inverse_3d_columns(block_tx_, group_tx_, ng, K, n, spectra, bg);
 
     const float inv_energy = 1.0f / energy;
-    for (int k = 0; k < A; ++k) weight_[k] = kaiser_[k] * inv_energy;
+    for (int a = 0; a < n; ++a)
+      for (int b = 0; b < n; ++b) weight_[b * n + a] = kaiser_[a * n + b] * inv_energy;
 
-    aggregate_group<false>(bg, nullptr, weight_.data(), members, K, geo_, l, n, p_.M,
-                           r.in.numerator, r.denominator.data());
+    aggregate_group_columns<false, BlockTx::kSize>(bg, nullptr, weight_.data(), members, K, geo_, l,
+                                                   n, p_.M, r.in.numerator, r.denominator.data());
   }
 
   // Constant for the fixed-size transforms, so their loops have constant bounds.
@@ -170,8 +204,9 @@ class WienerStage {
   GroupTx group_tx_;
   std::vector<Ring> rings_;
   ReferenceSpectrum ref_spectrum_;
+  bool avx2_ = avx2_forms();
   std::vector<float> block_, spectrum_, basic_group_, noisy_group_, members_spectra_, gain_,
-      scratch_, weight_;
+      weight_;
 };
 
 }  // namespace cofil

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "lane_isa.h"
+
 namespace {
 
 constexpr int log2Length(int n) { return n <= 1 ? 0 : 1 + log2Length(n / 2); }
@@ -99,6 +101,223 @@ void inverse64(float* in, float* out) {
   }
 }
 
+// The same transforms on kW lanes at once. Row t of the lanes starts at base + t * stride;
+// every lane runs through exactly the operations of the one-vector code above, so the loops
+// over a row's lanes only put independent values side by side. Inlined into each
+// instruction-set form below.
+#define COFIL_LANES inline __attribute__((always_inline))
+
+template <int kW, int Len, int Level>
+COFIL_LANES void forwardLevelsLanes(float (*sums)[kW], float* out, size_t stride) {
+  if constexpr (Len == 1) {
+    constexpr float factor = haar_level_factor[Level - 1];
+    for (int j = 0; j < kW; ++j) out[j] = sums[0][j] * factor;
+  } else {
+    constexpr int half = Len / 2;
+    constexpr float factor = haar_level_factor[Level];
+    for (int k = 0; k < half; ++k) {
+      float* detail = out + (half + k) * stride;
+      for (int j = 0; j < kW; ++j) {
+        const float first = sums[2 * k][j];
+        const float second = sums[2 * k + 1][j];
+        detail[j] = (first - second) * factor;
+        sums[k][j] = first + second;
+      }
+    }
+    forwardLevelsLanes<kW, half, Level + 1>(sums, out, stride);
+  }
+}
+
+template <int kW, int N>
+COFIL_LANES void forwardTreeLanes(const float* in, float* out, size_t stride) {
+  constexpr int half = N / 2;
+  constexpr float factor = haar_level_factor[1];
+  float sums[half][kW];
+  for (int k = 0; k < half; ++k) {
+    const float* first = in + 2 * k * stride;
+    const float* second = first + stride;
+    float* detail = out + (half + k) * stride;
+    for (int j = 0; j < kW; ++j) {
+      detail[j] = (first[j] - second[j]) * factor;
+      sums[k][j] = first[j] + second[j];
+    }
+  }
+  forwardLevelsLanes<kW, half, 2>(sums, out, stride);
+}
+
+template <int kW>
+COFIL_LANES void forward64Lanes(const float* in, float* out, size_t stride) {
+  constexpr float factor = haar_level_factor[1];
+  float approx[32][kW];
+  for (int k = 0; k < 32; ++k) {
+    const float* first = in + 2 * k * stride;
+    const float* second = first + stride;
+    float* detail = out + (32 + k) * stride;
+    for (int j = 0; j < kW; ++j) {
+      approx[k][j] = (first[j] + second[j]) * factor;
+      detail[j] = (first[j] - second[j]) * factor;
+    }
+  }
+  forwardLevelsLanes<kW, 32, 1>(approx, out, stride);
+}
+
+template <int kW, int Len, int N>
+COFIL_LANES void inverseLevelsLanes(const float (*scaled)[kW], const float (*approx)[kW],
+                                    float* out, size_t stride) {
+  float next[2 * Len][kW];
+  for (int k = 0; k < Len; ++k) {
+    float* even = 2 * Len == N ? out + 2 * k * stride : next[2 * k];
+    float* odd = 2 * Len == N ? out + (2 * k + 1) * stride : next[2 * k + 1];
+    for (int j = 0; j < kW; ++j) {
+      even[j] = scaled[Len + k][j] + approx[k][j];
+      odd[j] = approx[k][j] - scaled[Len + k][j];
+    }
+  }
+  if constexpr (2 * Len < N) inverseLevelsLanes<kW, 2 * Len, N>(scaled, next, out, stride);
+}
+
+template <int kW, int N>
+COFIL_LANES void inverseTreeLanes(const float* in, float* out, size_t stride) {
+  static constexpr std::array<float, N> factors = inversePrescale<N>();
+  float scaled[N][kW];
+  for (int k = 0; k < N; ++k) {
+    const float* row = in + k * stride;
+    for (int j = 0; j < kW; ++j) scaled[k][j] = row[j] * factors[k];
+  }
+  inverseLevelsLanes<kW, 1, N>(scaled, scaled, out, stride);
+}
+
+// Level h combines the h values built so far with the input's rows h ... 2h - 1, which no
+// earlier level has replaced.
+template <int kW>
+COFIL_LANES void inverse64Lanes(const float* in, float* out, size_t stride) {
+  constexpr float factor = haar_level_factor[1];
+  float buffers[2][64][kW];
+  for (int j = 0; j < kW; ++j) buffers[0][0][j] = in[j];
+  int from = 0;
+  for (int h = 1; 2 * h <= 64; h *= 2) {
+    for (int k = 0; k < h; ++k) {
+      const float* detail = in + (h + k) * stride;
+      float* even = 2 * h == 64 ? out + 2 * k * stride : buffers[1 - from][2 * k];
+      float* odd = 2 * h == 64 ? out + (2 * k + 1) * stride : buffers[1 - from][2 * k + 1];
+      for (int j = 0; j < kW; ++j) {
+        const float a = buffers[from][k][j];
+        even[j] = (a + detail[j]) * factor;
+        odd[j] = (a - detail[j]) * factor;
+      }
+    }
+    from = 1 - from;
+  }
+}
+
+template <int kW>
+COFIL_LANES void forwardChunk(const float* in, float* out, int n, size_t stride) {
+  switch (n) {
+    case 1:
+      for (int j = 0; j < kW; ++j) out[j] = in[j];
+      break;
+    case 2:
+      forwardTreeLanes<kW, 2>(in, out, stride);
+      break;
+    case 4:
+      forwardTreeLanes<kW, 4>(in, out, stride);
+      break;
+    case 8:
+      forwardTreeLanes<kW, 8>(in, out, stride);
+      break;
+    case 16:
+      forwardTreeLanes<kW, 16>(in, out, stride);
+      break;
+    case 32:
+      forwardTreeLanes<kW, 32>(in, out, stride);
+      break;
+    case 64:
+      forward64Lanes<kW>(in, out, stride);
+      break;
+    default:
+      break;
+  }
+}
+
+template <int kW>
+COFIL_LANES void inverseChunk(const float* in, float* out, int n, size_t stride) {
+  constexpr float factor = haar_level_factor[1];
+  switch (n) {
+    case 1:
+      for (int j = 0; j < kW; ++j) out[j] = in[j];
+      break;
+    case 2:
+      for (int j = 0; j < kW; ++j) {
+        const float a = in[j], b = in[stride + j];
+        out[j] = (a + b) * factor;
+        out[stride + j] = (a - b) * factor;
+      }
+      break;
+    case 4:
+      inverseTreeLanes<kW, 4>(in, out, stride);
+      break;
+    case 8:
+      inverseTreeLanes<kW, 8>(in, out, stride);
+      break;
+    case 16:
+      inverseTreeLanes<kW, 16>(in, out, stride);
+      break;
+    case 32:
+      inverseTreeLanes<kW, 32>(in, out, stride);
+      break;
+    case 64:
+      inverse64Lanes<kW>(in, out, stride);
+      break;
+    default:
+      break;
+  }
+}
+
+// Sixteen lanes per pass (two 256-bit registers); the remainder lane by lane.
+constexpr int kChunk = 16;
+
+template <bool kForward>
+COFIL_LANES void allLanes(const float* in, float* out, int n, int lanes, size_t stride) {
+  int j = 0;
+  for (; j + kChunk <= lanes; j += kChunk) {
+    if (kForward)
+      forwardChunk<kChunk>(in + j, out + j, n, stride);
+    else
+      inverseChunk<kChunk>(in + j, out + j, n, stride);
+  }
+  for (; j < lanes; ++j) {
+    if (kForward)
+      forwardChunk<1>(in + j, out + j, n, stride);
+    else
+      inverseChunk<1>(in + j, out + j, n, stride);
+  }
+}
+
+template <bool kForward>
+void lanesBaseline(const float* in, float* out, int n, int lanes, size_t stride) {
+  allLanes<kForward>(in, out, n, lanes, stride);
+}
+
+template <bool kForward>
+__attribute__((target("avx2"))) void lanesAvx2(const float* in, float* out, int n, int lanes,
+                                               size_t stride) {
+  allLanes<kForward>(in, out, n, lanes, stride);
+}
+
+template <bool kForward>
+void lanesWith(cofil::LaneIsa isa, const float* in, float* out, int n, int lanes, size_t stride) {
+  switch (isa) {
+    case cofil::LaneIsa::kAvx2:
+      lanesAvx2<kForward>(in, out, n, lanes, stride);
+      break;
+    default:
+      lanesBaseline<kForward>(in, out, n, lanes, stride);
+      break;
+  }
+}
+
+#undef COFIL_LANES
+
 }  // namespace
 
 void for1DHaar(float* in, float* out, int n) {
@@ -158,4 +377,22 @@ void inv1DHaar(float* in, float* out, int n) {
     default:
       break;
   }
+}
+
+void for1DHaarLanes(const float* in, float* out, int n, int lanes, size_t stride,
+                    cofil::LaneIsa isa) {
+  lanesWith<true>(isa, in, out, n, lanes, stride);
+}
+
+void inv1DHaarLanes(const float* in, float* out, int n, int lanes, size_t stride,
+                    cofil::LaneIsa isa) {
+  lanesWith<false>(isa, in, out, n, lanes, stride);
+}
+
+void for1DHaarLanes(const float* in, float* out, int n, int lanes, size_t stride) {
+  for1DHaarLanes(in, out, n, lanes, stride, cofil::lane_isa());
+}
+
+void inv1DHaarLanes(const float* in, float* out, int n, int lanes, size_t stride) {
+  inv1DHaarLanes(in, out, n, lanes, stride, cofil::lane_isa());
 }

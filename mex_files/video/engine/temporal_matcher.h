@@ -11,10 +11,15 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define COFIL_VIDEO_AVX 1
+#endif
 
 #include "best_lists.h"
 #include "position_code.h"
 #include "video_params.h"
+#include "wide_forms.h"
 
 namespace cofil::video {
 
@@ -70,6 +75,7 @@ class TemporalMatcher {
       const size_t at = static_cast<size_t>(y - y_lo) * rows;
       run_distances(R, frames[c], x_lo, y, rows, nullptr, &halves_[at], &fulls_[at]);
     }
+    sum_jobs(R);
 
     float bound = first_bound_;
     for (int x = x_lo; x <= x_hi; ++x) {
@@ -89,6 +95,18 @@ class TemporalMatcher {
   };
 
   static constexpr int kLanes = 8;
+  // Groups of eight lanes summed together.
+  static constexpr int kJobsAtOnce = 6;
+
+  // Eight neighbouring block rows of one block column waiting for their sums.
+  struct Job {
+    const float* Q;
+    float* half_out;
+    float* full_out;
+    int first;  // index in half_out of lane 0 (lanes outside 0 ... run - 1 are dropped)
+    int run;
+    float start[kLanes], half[kLanes], full[kLanes];
+  };
 
   void mark_reference(int c, int x0, int y0) {
     BestLists& l = lists_;
@@ -108,9 +126,10 @@ class TemporalMatcher {
   // x + 1 lie one element apart, so eight of them share every load of the
   // reference; a run is covered by groups of eight rows inside the frame,
   // the last of which may overlap the one before or reach past the run (the
-  // extra rows' sums are not kept).
+  // extra rows' sums are not kept). The groups wait in jobs_ until
+  // sum_jobs(), which sums several at a time.
   void run_distances(const float* R, const float* frame, int x, int y, int run, const float* start,
-                     float* half_out, float* full_out) const {
+                     float* half_out, float* full_out) {
     if (run < kLanes / 2 || A_ < kLanes) {
       for (int k = 0; k < run; ++k)
         scalar_distances(R, block(frame, x + k, y), start ? start[k] : 0.0f, half_out + k,
@@ -119,19 +138,41 @@ class TemporalMatcher {
     }
     for (int k = 0; k < run; k += kLanes) {
       const int first = std::min(x + k, A_ - kLanes);
-      float lane_start[kLanes], half[kLanes], full[kLanes];
+      Job job;
+      job.Q = block(frame, first, y);
+      job.half_out = half_out;
+      job.full_out = full_out;
+      job.first = first - x;
+      job.run = run;
       for (int j = 0; j < kLanes; ++j) {
         const int at = first + j - x;
-        lane_start[j] = start && at >= 0 && at < run ? start[at] : 0.0f;
+        job.start[j] = start && at >= 0 && at < run ? start[at] : 0.0f;
       }
-      lane_distances(R, block(frame, first, y), lane_start, half, full);
+      jobs_.push_back(job);
+    }
+  }
+
+  // The sums of every waiting group, into the places run_distances named.
+  void sum_jobs(const float* R) {
+    size_t i = 0;
+#if defined(COFIL_VIDEO_AVX)
+    if (avx2_forms()) {
+      for (; i + kJobsAtOnce <= jobs_.size(); i += kJobsAtOnce)
+        lane_distances_avx<kJobsAtOnce>(R, &jobs_[i]);
+      for (; i < jobs_.size(); ++i) lane_distances_avx<1>(R, &jobs_[i]);
+    }
+#endif
+    for (; i < jobs_.size(); ++i)
+      lane_distances(R, jobs_[i].Q, jobs_[i].start, jobs_[i].half, jobs_[i].full);
+    for (const Job& job : jobs_) {
       for (int j = 0; j < kLanes; ++j) {
-        const int at = first + j - x;
-        if (at < 0 || at >= run) continue;
-        half_out[at] = half[j];
-        full_out[at] = full[j];
+        const int at = job.first + j;
+        if (at < 0 || at >= job.run) continue;
+        job.half_out[at] = job.half[j];
+        job.full_out[at] = job.full[j];
       }
     }
+    jobs_.clear();
   }
 
   // The candidate whose sums stand at index `at` of halves_ and fulls_ goes
@@ -181,7 +222,12 @@ class TemporalMatcher {
         uint8_t& mark = visited_[static_cast<size_t>(x) * U_ + y];
         if (mark) continue;
         mark = 1;
-        candidates_.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y), code});
+        // Field by field into the list: a whole entry built aside and copied
+        // would be read back before its parts are written out.
+        Candidate& q = candidates_.emplace_back();
+        q.x = static_cast<int32_t>(x);
+        q.y = static_cast<int32_t>(y);
+        q.code = code;
       }
     }
   }
@@ -215,11 +261,12 @@ class TemporalMatcher {
                     &fulls_[i]);
       i += run;
     }
+    sum_jobs(R);
 
+    for (const Candidate& q : candidates_) visited_[static_cast<size_t>(q.x) * U_ + q.y] = 0;
     float bound = first_bound_;
     for (size_t k = 0; k < count; ++k) {
       const Candidate& q = candidates_[k];
-      visited_[static_cast<size_t>(q.x) * U_ + q.y] = 0;
       offer(f, k, q.x, q.y, &q.code, NB_ - 1, bound);
     }
   }
@@ -271,6 +318,39 @@ class TemporalMatcher {
 #endif
   }
 
+#if defined(COFIL_VIDEO_AVX)
+  // lane_distances for C groups at once, eight lanes to a register: the same
+  // operations lane by lane (no fused multiply-add), and the groups' sums are
+  // independent, so they hide each other's addition latency.
+  template <int C>
+  __attribute__((target("avx"))) void lane_distances_avx(const float* R, Job* jobs) const {
+    const int n = kN ? kN : n_;
+    __m256 d[C];
+#pragma GCC unroll 8
+    for (int c = 0; c < C; ++c) d[c] = _mm256_loadu_ps(jobs[c].start);
+    for (int b = 0; b < n; ++b) {
+      if (b == n / 2) {
+#pragma GCC unroll 8
+        for (int c = 0; c < C; ++c) _mm256_storeu_ps(jobs[c].half, d[c]);
+      }
+      const float* r = R + b * M_;
+      const float* q[C];
+#pragma GCC unroll 8
+      for (int c = 0; c < C; ++c) q[c] = jobs[c].Q + b * M_;
+      for (int a = 0; a < n; ++a) {
+        const __m256 ra = _mm256_broadcast_ss(r + a);
+#pragma GCC unroll 8
+        for (int c = 0; c < C; ++c) {
+          const __m256 e = _mm256_sub_ps(ra, _mm256_loadu_ps(q[c] + a));
+          d[c] = _mm256_add_ps(d[c], _mm256_mul_ps(e, e));
+        }
+      }
+    }
+#pragma GCC unroll 8
+    for (int c = 0; c < C; ++c) _mm256_storeu_ps(jobs[c].full, d[c]);
+  }
+#endif
+
   void scalar_distances(const float* R, const float* Q, float start, float* half_out,
                         float* full_out) const {
     const int n = kN ? kN : n_;
@@ -291,6 +371,7 @@ class TemporalMatcher {
   // columns and in full.
   std::vector<float> halves_, fulls_;
   std::vector<float> starts_;  // the start value of each gathered candidate
+  std::vector<Job> jobs_;
 };
 
 }  // namespace cofil::video

@@ -46,8 +46,7 @@ class VideoMemberSteps {
         block_tx_(block_tx),
         group_tx_(group_tx),
         block_(kSources * A_),
-        vector_(kSources * kMaxVideoGroup),
-        scratch_(std::max(kMaxVideoGroup, A_)),
+        rows_(group_values()),
         member_spectra_(kSources * group_values()),
         weight_(A_) {}
 
@@ -59,38 +58,38 @@ class VideoMemberSteps {
   // For each video s: each member's 2-D spectrum from (*frames[s])[slot] (A
   // values together), then the K values of each coefficient transformed
   // along the group into group_spectra[s]. A member's blocks of all videos
-  // are loaded together, and a coefficient's values gathered together.
-  void forward_3d(const std::vector<const float*>* const (&frames)[kSources], const Group& g,
-                  float* const (&group_spectra)[kSources]) {
+  // are loaded together.
+  COFIL_BODY void forward_3d(const std::vector<const float*>* const (&frames)[kSources],
+                             const Group& g, float* const (&group_spectra)[kSources]) {
     const int K = g.K, n = block_n(), A = block_coeffs();
     const size_t room = group_values();
     float* blocks = block_.data();
     float* spectra = member_spectra_.data();
-    float* v = vector_.data();
+    float* rows = rows_.data();
     for (int m = 0; m < K; ++m) {
       for (int s = 0; s < kSources; ++s)
         copy_block((*frames[s])[g.slot[m]], p_.M, g.x[m], g.y[m], n, blocks + s * A);
       for (int s = 0; s < kSources; ++s)
         block_tx_.forward(blocks + s * A, spectra + s * room + static_cast<size_t>(m) * A);
     }
-    for (int i = 0; i < A; ++i) {
-      for (int m = 0; m < K; ++m)
-        for (int s = 0; s < kSources; ++s)
-          v[s * kMaxVideoGroup + m] = spectra[s * room + static_cast<size_t>(m) * A + i];
-      for (int s = 0; s < kSources; ++s)
-        group_tx_.forward(v + s * kMaxVideoGroup, group_spectra[s] + static_cast<size_t>(i) * K, K);
+    // The coefficients as lanes along the group, then each coefficient's K values together.
+    for (int s = 0; s < kSources; ++s) {
+      group_tx_.forward_lanes(spectra + s * room, rows, K, A);
+      for (int j = 0; j < K; ++j)
+        for (int i = 0; i < A; ++i)
+          group_spectra[s][static_cast<size_t>(i) * K + j] = rows[static_cast<size_t>(j) * A + i];
     }
   }
 
   // The shared inverse 3-D transform of the group's spectra (kept null:
   // every coefficient) into the members' blocks.
-  void inverse(float* spectra, const uint8_t* kept, int K, float* blocks) {
-    inverse_3d(block_tx_, group_tx_, spectra, kept, K, block_coeffs(), scratch_.data(),
-               member_spectra_.data(), blocks);
+  COFIL_BODY void inverse(float* spectra, const uint8_t* kept, int K, float* blocks) {
+    inverse_3d(block_tx_, group_tx_, spectra, kept, K, block_coeffs(), member_spectra_.data(),
+               blocks);
   }
 
   // Member m's block (at blocks + m·A) added into its slot's frame and plane.
-  void add_members(const float* blocks, float factor, const Group& g, FrameWindow& w) {
+  COFIL_BODY void add_members(const float* blocks, float factor, const Group& g, FrameWindow& w) {
     const int n = block_n(), A = block_coeffs();
     window_weights(factor, p_.kaiser_window, A, weight_.data());
     for (int m = 0; m < g.K; ++m)
@@ -103,7 +102,7 @@ class VideoMemberSteps {
   int n_, A_;
   BlockTx block_tx_;
   GroupTx group_tx_;
-  std::vector<float> block_, vector_, scratch_, member_spectra_, weight_;
+  std::vector<float> block_, rows_, member_spectra_, weight_;
 };
 
 template <class BlockTx, class GroupTx>
@@ -116,6 +115,13 @@ class VideoHardThreshold {
         kept_(steps_.block_coeffs()) {}
 
   int filter(const Group& g, FrameWindow& w) {
+    return avx2_ ? filter_avx2(g, w) : filter_body(g, w);
+  }
+
+ private:
+  COFIL_AVX2 int filter_avx2(const Group& g, FrameWindow& w) { return filter_body(g, w); }
+
+  COFIL_BODY int filter_body(const Group& g, FrameWindow& w) {
     const int K = g.K, n = steps_.block_n(), A = steps_.block_coeffs();
     float* gs = group_spectrum_.data();
     steps_.forward_3d({&w.noisy}, g, {gs});
@@ -144,8 +150,8 @@ class VideoHardThreshold {
     return next_step;
   }
 
- private:
   const VideoParams& p_;
+  bool avx2_ = avx2_forms();
   VideoMemberSteps<BlockTx, GroupTx, 1> steps_;
   std::vector<float> group_spectrum_;
   std::vector<uint8_t> kept_;
@@ -162,6 +168,13 @@ class VideoWiener {
         noisy_group_(steps_.group_values()) {}
 
   int filter(const Group& g, FrameWindow& w) {
+    return avx2_ ? filter_avx2(g, w) : filter_body(g, w);
+  }
+
+ private:
+  COFIL_AVX2 int filter_avx2(const Group& g, FrameWindow& w) { return filter_body(g, w); }
+
+  COFIL_BODY int filter_body(const Group& g, FrameWindow& w) {
     const int K = g.K, A = steps_.block_coeffs();
     float* bg = basic_group_.data();
     float* ng = noisy_group_.data();
@@ -188,8 +201,8 @@ class VideoWiener {
     return p_.step;
   }
 
- private:
   const VideoParams& p_;
+  bool avx2_ = avx2_forms();
   float s2_;
   VideoMemberSteps<BlockTx, GroupTx, 2> steps_;
   std::vector<float> basic_group_, noisy_group_;

@@ -172,6 +172,45 @@ TEST_P(HaarLength, IsOrthonormalAndInverts) {
   for (int i = 0; i < n; ++i) EXPECT_NEAR(back[i], x[i], 1e-6f) << "element " << i;
 }
 
+// Lanes side by side, with a row stride wider than the lanes and a count that leaves a
+// remainder after the full passes: each lane must equal the one-vector transform of its
+// column, in every instruction-set form this processor runs; the input stays untouched.
+TEST_P(HaarLength, LanesMatchTheOneVectorPairInEveryInstructionSet) {
+  const int n = GetParam();
+  const int lanes = 37, stride = 41;
+  std::vector<cofil::LaneIsa> isas{cofil::LaneIsa::kBaseline};
+  if (cofil::lane_isa() != cofil::LaneIsa::kBaseline) isas.push_back(cofil::LaneIsa::kAvx2);
+  for (unsigned seed = 0; seed < 3; ++seed) {
+    const Range& range = kRanges[seed];
+    const std::vector<float> rows = randomValues(n * stride, 300 + seed, range.low, range.high);
+    for (const cofil::LaneIsa isa : isas) {
+      std::vector<float> in = rows, fwd(rows.size(), -7.0f), inv(rows.size(), -7.0f);
+      for1DHaarLanes(in.data(), fwd.data(), n, lanes, stride, isa);
+      inv1DHaarLanes(in.data(), inv.data(), n, lanes, stride, isa);
+      expectSameBits(in, rows, "lanes input");
+      for (int j = 0; j < stride; ++j) {
+        std::vector<float> column(n), expected_fwd(n), expected_inv(n), got_fwd(n), got_inv(n);
+        for (int t = 0; t < n; ++t) {
+          column[t] = rows[t * stride + j];
+          got_fwd[t] = fwd[t * stride + j];
+          got_inv[t] = inv[t * stride + j];
+        }
+        if (j < lanes) {
+          std::vector<float> scratch = column;
+          for1DHaar(scratch.data(), expected_fwd.data(), n);
+          scratch = column;
+          inv1DHaar(scratch.data(), expected_inv.data(), n);
+        } else {
+          expected_fwd.assign(n, -7.0f);  // past the lanes nothing is written
+          expected_inv.assign(n, -7.0f);
+        }
+        expectSameBits(got_fwd, expected_fwd, "lanes forward");
+        expectSameBits(got_inv, expected_inv, "lanes inverse");
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGroupSize, HaarLength, ::testing::Values(1, 2, 4, 8, 16, 32, 64));
 
 TEST(HaarLevelFactor, HasTheSingleValuesOfPowersOfRootHalf) {
