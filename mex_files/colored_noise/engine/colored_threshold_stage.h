@@ -142,19 +142,8 @@ class ColoredThresholdStage : private HardThresholdBuffers {
     const float tf = s_.threshold_factor;
     float* hi = thresholds_.data();
     int* kept = kept_counts_.data();
-    for (int k = 0; k < A; ++k) {
-      hi[k] = tf * sigma[k];  // (-tf)·sigma is its exact negative
-      kept[k] = 0;
-    }
-    for (int j = 0; j < K; ++j) {
-      float* v = gs + static_cast<size_t>(j) * A;
-      for (int k = 0; k < A; ++k) {
-        const float x = v[k];
-        const bool zeroed = (-hi[k] < x) & (x < hi[k]);
-        v[k] = zeroed ? 0.0f : x;
-        kept[k] += !zeroed;
-      }
-    }
+    for (int k = 0; k < A; ++k) hi[k] = tf * sigma[k];  // (-tf)·sigma is its exact negative
+    threshold_rows(gs, K, A, hi, kept);
     // Each kept value adds its coefficient's noise variance, coefficient by
     // coefficient.
     float variance_sum = 1.0f;

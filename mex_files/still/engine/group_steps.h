@@ -127,6 +127,22 @@ inline void forward_rows_along_group(GroupTx& group_tx, const float* gathered, i
   group_tx.forward_lanes(gathered, spectra, K, A);
 }
 
+// Hard thresholding of a group kept as K rows of A coefficients (value j of
+// coefficient k at spectra[j·A + k]): a value strictly inside (-t[k], t[k]) is
+// zeroed; kept[k] counts the values of coefficient k that survive.
+COFIL_BODY void threshold_rows(float* spectra, int K, int A, const float* t, int* kept) {
+  for (int k = 0; k < A; ++k) kept[k] = 0;
+  for (int j = 0; j < K; ++j) {
+    float* v = spectra + static_cast<size_t>(j) * A;
+    for (int k = 0; k < A; ++k) {
+      const float x = v[k];
+      const bool zeroed = (-t[k] < x) & (x < t[k]);
+      v[k] = zeroed ? 0.0f : x;
+      kept[k] += !zeroed;
+    }
+  }
+}
+
 // The block of block_tx.inverse() column by column: Yt[b·n + a] = Y[a][b].
 template <class BlockTx, class = void>
 struct has_inverse_columns : std::false_type {};

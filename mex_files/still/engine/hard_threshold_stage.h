@@ -195,19 +195,8 @@ class HardThresholdStage : private HardThresholdBuffers {
     const float t = r.in.threshold;
     float* tk = thresholds_.data();
     int* kept = kept_counts_.data();
-    for (int k = 0; k < A; ++k) {
-      tk[k] = t * s_.coeff_weights[k];
-      kept[k] = 0;
-    }
-    for (int j = 0; j < K; ++j) {
-      float* v = gs + static_cast<size_t>(j) * A;
-      for (int k = 0; k < A; ++k) {
-        const float x = v[k];
-        const bool zeroed = (-tk[k] < x) & (x < tk[k]);
-        v[k] = zeroed ? 0.0f : x;
-        kept[k] += !zeroed;
-      }
-    }
+    for (int k = 0; k < A; ++k) tk[k] = t * s_.coeff_weights[k];
+    threshold_rows(gs, K, A, tk, kept);
     int retained = 1;
     for (int k = 0; k < A; ++k) retained += kept[k];
     const float tm = t / static_cast<float>(n);
