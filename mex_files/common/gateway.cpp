@@ -108,12 +108,6 @@ int rounded_at_least(const mxArray* a, int minimum, const char* name) {
 
 float narrowed(const mxArray* a, const char* name) { return static_cast<float>(scalar(a, name)); }
 
-float narrowed_not_nan(const mxArray* a, const char* name) {
-  const float v = narrowed(a, name);
-  if (std::isnan(v)) reject("%s must not be NaN.", name);
-  return v;
-}
-
 namespace {
 // Zero, a negative value, NaN, Inf, or a square that underflows or overflows
 // in single precision would turn the Wiener gains into NaN or zeros.
@@ -147,10 +141,6 @@ bool flag(const mxArray* a, const char* name) {
       mxGetNumberOfElements(a) != 1)
     reject("%s must be a logical or real numeric scalar (got %s).", name, described(a).c_str());
   return mxGetScalar(a) != 0.0;
-}
-
-void require_at_least(int value, int minimum, const char* name) {
-  if (value < minimum) reject("%s must be at least %d (got %d).", name, minimum, value);
 }
 
 void check_block_geometry(int M, int N, int block_size, int radius) {
@@ -193,16 +183,6 @@ ImageSize planes_size(const mxArray* a, int planes, const char* name) {
   return {static_cast<int>(dims[0]), static_cast<int>(dims[1])};
 }
 
-StackSize stack_size(const mxArray* a, const char* name) {
-  const mwSize* dims = mxGetDimensions(a);
-  const mwSize count = mxGetNumberOfDimensions(a);
-  if (count > 3)
-    reject("%s must be an M x N x T stack of frames (got %s).", name, described(a).c_str());
-  const size_t T = count == 3 ? dims[2] : 1;
-  if (!fits_int(dims[0], dims[1]) || T > 0x7fffffff) reject("%s is too large.", name);
-  return {static_cast<int>(dims[0]), static_cast<int>(dims[1]), static_cast<int>(T)};
-}
-
 void require_same_size(const mxArray* a, const mxArray* like, const char* name,
                        const char* like_name) {
   const mwSize count = mxGetNumberOfDimensions(like);
@@ -214,22 +194,9 @@ void require_same_size(const mxArray* a, const mxArray* like, const char* name,
            described(a).c_str());
 }
 
-void require_three_planes(const mxArray* a, const char* name) {
-  const mwSize* dims = mxGetDimensions(a);
-  if (mxGetNumberOfDimensions(a) < 3 || dims[2] < 3)
-    reject("%s must have three planes (M x N x 3); got %s.", name, described(a).c_str());
-}
-
 void require_full(const mxArray* a, const char* name) {
   if (mxIsSparse(a))
     reject("%s must be a full (not sparse) double array (got %s).", name, described(a).c_str());
-}
-
-void require_doubles(const mxArray* a, size_t count, const char* name) {
-  require_full(a, name);
-  if (!mxIsDouble(a) || mxIsComplex(a) || mxGetNumberOfElements(a) < count)
-    reject("%s must be a real double array of at least %zu elements (got %s).", name, count,
-           described(a).c_str());
 }
 
 void require_double_elements(const mxArray* a, size_t count, const char* name) {
@@ -249,12 +216,6 @@ void require_real_double(const mxArray* a, const char* name) {
   require_full(a, name);
   if (!mxIsDouble(a) || mxIsComplex(a))
     reject("%s must be a real double array (got %s).", name, described(a).c_str());
-}
-
-void require_single(const mxArray* a, size_t count, const char* name) {
-  if (!mxIsSingle(a) || mxIsComplex(a) || mxGetNumberOfElements(a) < count)
-    reject("%s must be a real single array of at least %zu elements (got %s).", name, count,
-           described(a).c_str());
 }
 
 void require_single_elements(const mxArray* a, size_t count, const char* name) {

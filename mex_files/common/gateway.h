@@ -40,8 +40,6 @@ int rounded(const mxArray* a, const char* name);
 int rounded_at_least(const mxArray* a, int minimum, const char* name);
 // The double narrowed to single.
 float narrowed(const mxArray* a, const char* name);
-// narrowed(), refused when NaN.
-float narrowed_not_nan(const mxArray* a, const char* name);
 // A noise standard deviation that a Wiener gain divides by the square of:
 // narrowed, refused unless finite and above 0 with a square above 0 in single.
 float narrowed_noise_sigma(const mxArray* a, const char* name);
@@ -49,10 +47,6 @@ float narrowed_noise_sigma(const mxArray* a, const char* name);
 void require_noise_sigmas(const mxArray* a, size_t count, const char* name);
 // A logical or real numeric scalar; non-zero (NaN included) is true.
 bool flag(const mxArray* a, const char* name);
-
-// value at least minimum; the message quotes value, so for an input that is
-// rounded first prefer rounded_at_least.
-void require_at_least(int value, int minimum, const char* name);
 
 // Rows and the product of the remaining dimensions, as the host counts them.
 struct ImageSize {
@@ -64,14 +58,6 @@ ImageSize image_size(const mxArray* a, const char* name);
 ImageSize plane_size(const mxArray* a, const char* name);
 // An image of exactly M x N x planes (planes > 1).
 ImageSize planes_size(const mxArray* a, int planes, const char* name);
-// A stack of frames, M x N x T: three dimensions, or two for a single frame
-// (the host drops a trailing dimension of 1); never more.
-struct StackSize {
-  int M;
-  int N;
-  int T;
-};
-StackSize stack_size(const mxArray* a, const char* name);
 // a has exactly the dimensions of `like`.
 void require_same_size(const mxArray* a, const mxArray* like, const char* name,
                        const char* like_name);
@@ -84,15 +70,10 @@ void check_group_fits_block(int max_group_size, int block_size);
 // Sparse lists hold coefficient indices in single bytes.
 void check_sparse_list_block_size(int block_size);
 
-// An M x N x 3 (or more planes) array.
-void require_three_planes(const mxArray* a, const char* name);
-
 // A sparse array holds only its non-zero values: read in place as a full
 // array it would run past its data. The checks below all refuse one.
 void require_full(const mxArray* a, const char* name);
 
-// A real double array of at least `count` elements.
-void require_doubles(const mxArray* a, size_t count, const char* name);
 // A real full double array of exactly `count` elements.
 void require_double_elements(const mxArray* a, size_t count, const char* name);
 
@@ -100,8 +81,6 @@ void require_double_elements(const mxArray* a, size_t count, const char* name);
 void require_real_float(const mxArray* a, const char* name);
 // A real double array of any size; refused otherwise.
 void require_real_double(const mxArray* a, const char* name);
-// A real single array with at least `count` elements.
-void require_single(const mxArray* a, size_t count, const char* name);
 // A real single array of exactly `count` elements.
 void require_single_elements(const mxArray* a, size_t count, const char* name);
 // A real single array of any size.
