@@ -62,13 +62,13 @@ constexpr int kChainsAtOnce = 8;
 
 // One part of the sums of C runs: acc[c][j] = in[c][j] plus (ref[x] -
 // cand[c][x * stride + j])² for x = x0 ... x1 - 1, one addition after the
-// other per lane; ok[c] receives the lanes that pass the part's test: not
-// above the bound after the first two parts (NaN passes there), strictly
-// below it at the end. With kWeighted each term is (ref[x] - cand)² · w[x].
+// other per lane; ok[c] receives the lanes not above the bound (NaN passes:
+// the caller's decision rejects it). With kWeighted each term is (ref[x] -
+// cand)² · w[x].
 template <int C, bool kWeighted>
 inline void sum_part(const float* ref, const float* w, const float* const* cand, size_t stride,
-                     int x0, int x1, const float* const* in, float* const* acc, bool last,
-                     float bound, int* ok) {
+                     int x0, int x1, const float* const* in, float* const* acc, float bound,
+                     int* ok) {
   float d[C][kMatchLanes];
   for (int c = 0; c < C; ++c)
     for (int j = 0; j < kMatchLanes; ++j) d[c][j] = in[c][j];
@@ -89,7 +89,7 @@ inline void sum_part(const float* ref, const float* w, const float* const* cand,
     ok[c] = 0;
     for (int j = 0; j < kMatchLanes; ++j) {
       acc[c][j] = d[c][j];
-      ok[c] |= (last ? d[c][j] < bound : !(d[c][j] > bound)) << j;
+      ok[c] |= !(d[c][j] > bound) << j;
     }
   }
 }
@@ -102,7 +102,7 @@ template <int C, bool kWeighted>
 __attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* w,
                                                  const float* const* cand, size_t stride, int x0,
                                                  int x1, const float* const* in, float* const* acc,
-                                                 bool last, float bound, int* ok) {
+                                                 float bound, int* ok) {
   static_assert(kMatchLanes == 8, "one register of lanes per run");
   __m256 d[C];
 #pragma GCC unroll 8
@@ -128,8 +128,7 @@ __attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* 
 #pragma GCC unroll 8
   for (int c = 0; c < C; ++c) {
     _mm256_storeu_ps(acc[c], d[c]);
-    ok[c] = _mm256_movemask_ps(last ? _mm256_cmp_ps(d[c], limit, _CMP_LT_OQ)
-                                    : _mm256_cmp_ps(d[c], limit, _CMP_NGT_UQ));
+    ok[c] = _mm256_movemask_ps(_mm256_cmp_ps(d[c], limit, _CMP_NGT_UQ));
   }
 }
 #endif
@@ -138,20 +137,20 @@ __attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* 
 template <bool kAvx, bool kWeighted, int C = 1>
 inline void sum_chains(int m, const float* ref, const float* w, const float* const* cand,
                        size_t stride, int x0, int x1, const float* const* in, float* const* acc,
-                       bool last, float bound, int* ok) {
+                       float bound, int* ok) {
   if constexpr (C < kChainsAtOnce) {
     if (m != C) {
-      sum_chains<kAvx, kWeighted, C + 1>(m, ref, w, cand, stride, x0, x1, in, acc, last, bound, ok);
+      sum_chains<kAvx, kWeighted, C + 1>(m, ref, w, cand, stride, x0, x1, in, acc, bound, ok);
       return;
     }
   }
 #if defined(COFIL_HAVE_AVX_VARIANT)
   if constexpr (kAvx) {
-    sum_part_avx<C, kWeighted>(ref, w, cand, stride, x0, x1, in, acc, last, bound, ok);
+    sum_part_avx<C, kWeighted>(ref, w, cand, stride, x0, x1, in, acc, bound, ok);
     return;
   }
 #endif
-  sum_part<C, kWeighted>(ref, w, cand, stride, x0, x1, in, acc, last, bound, ok);
+  sum_part<C, kWeighted>(ref, w, cand, stride, x0, x1, in, acc, bound, ok);
 }
 
 // At most this many runs go through lane_distances in one call.
@@ -161,11 +160,11 @@ constexpr int kMaxLaneRuns = 64;
 // of lane j of run c, whose sums start from out[c].start), each lane in the
 // order of three_part_distance (of weighted_block_distance when w is given),
 // and in pass[c] the lanes of pass[c] (a bit per lane, set by the caller) that
-// pass every test against `bound`: the start not above it (which only
-// weighted sums can fail otherwise than through their first part), the three
-// parts as in three_part_distance. The bound only falls while a search goes
-// on, so a lane that fails now fails later: only the passing lanes need a
-// decision against the bound of their turn, and a run leaves the sums once
+// are not above `bound` at the start (which only weighted sums can fail
+// otherwise than through their first part) and after each of the three parts.
+// The bound only falls while a search goes on, so a lane that fails now fails
+// later: only the passing lanes need a decision against the bound of their
+// turn (a total equal to the bound may still rank first), and a run leaves the sums once
 // none of its lanes is left; the runs still in go on kChainsAtOnce at a time.
 // kAvx selects the AVX form.
 template <bool kAvx, bool kWeighted>
@@ -182,7 +181,6 @@ inline void lane_distances(const float* ref, const float* w, const float* const*
   }
   for (int part = 0, x0 = 0; part < 3 && n > 0; x0 = ends[part++]) {
     const int x1 = ends[part];
-    const bool last = part == 2;
     int kept = 0;
     for (int first = 0; first < n; first += kChainsAtOnce) {
       const int m = std::min(kChainsAtOnce, n - first);
@@ -196,7 +194,7 @@ inline void lane_distances(const float* ref, const float* w, const float* const*
         in[k] = part == 0 ? out[c].start : out[c].part[part - 1];
         acc[k] = out[c].part[part];
       }
-      sum_chains<kAvx, kWeighted>(m, ref, w, chain_cand, stride, x0, x1, in, acc, last, bound, ok);
+      sum_chains<kAvx, kWeighted>(m, ref, w, chain_cand, stride, x0, x1, in, acc, bound, ok);
       // The runs that go on move to the front of the list, in their order.
       for (int k = 0; k < m; ++k) {
         const int c = live[first + k];

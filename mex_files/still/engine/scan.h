@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "block_distance.h"
+#include "ranked_candidates.h"
 
 namespace cofil {
 
@@ -65,14 +66,24 @@ class BestList {
 
   // Replaces the worst entry and moves it towards the best end past every
   // strictly larger distance (never past an equal one), short of the last slot.
+  // The distances never rise towards the best end (every insertion keeps them
+  // so), so the entries it passes are the leading run of those above d: they
+  // are counted without a branch per entry and moved in one piece.
   void insert(float d, int p) {
     int s = 0;
-    for (; s < size_ - 2 && distance_[s + 1] > d; ++s) {
-      distance_[s] = distance_[s + 1];
-      position_[s] = position_[s + 1];
-    }
+    for (int k = 1; k <= size_ - 2; ++k) s += distance_[k] > d;
+    std::copy(distance_.begin() + 1, distance_.begin() + 1 + s, distance_.begin());
+    std::copy(position_.begin() + 1, position_.begin() + 1 + s, position_.begin());
     distance_[s] = d;
     position_[s] = p;
+  }
+
+  // The entries of a full search ranked apart (all but the last slot).
+  void take(const RankedCandidates& ranked) {
+    for (int s = 0; s < size_ - 1; ++s) {
+      distance_[s] = ranked.distance(s);
+      position_[s] = ranked.position(s);
+    }
   }
 
   void set_reference(int p) {
@@ -115,11 +126,44 @@ inline int rows_at_once(int runs) {
 struct LaneBuffers {
   explicit LaneBuffers(int radius)
       : run_masks((2 * radius + 1) / kMatchLanes + 2),
+        rows(2 * static_cast<size_t>(radius) + 1),
         runs(run_masks.size() * kMatchRowsMax),
+        run_rows(runs.size()),
         passes(runs.size()),
         partials(runs.size()) {}
+
+  // The lanes to measure of each run of columns y0 ... y1; returns the number of runs.
+  int set_columns(int y0, int y1) {
+    const int first_run = y0 - y0 % kMatchLanes;
+    int count = 0;
+    for (int run = first_run; run <= y1; run += kMatchLanes) {
+      int mask = 0;
+      for (int j = 0; j < kMatchLanes; ++j)
+        if (run + j >= y0 && run + j <= y1) mask |= 1 << j;
+      run_masks[count++] = mask;
+    }
+    return count;
+  }
+
+  // Runs of `runs` columns from first_run for block rows rows[0 ... n - 1] (in
+  // ring slots mod R); returns the number of runs.
+  int set_runs(const int* block_rows, int n, int R, int first_run, int runs) {
+    int count = 0;
+    for (int r = 0; r < n; ++r) {
+      for (int k = 0; k < runs; ++k) {
+        this->runs[count] = {block_rows[r] % R, first_run + k * kMatchLanes};
+        run_rows[count] = block_rows[r];
+        passes[count++] = run_masks[k];
+      }
+    }
+    return count;
+  }
+
   std::vector<int> run_masks;
+  std::vector<int> rows;  // block rows of a window in the order they are measured
+
   std::vector<LaneRun> runs;
+  std::vector<int> run_rows;  // the block row of each run
   std::vector<int> passes;
   std::vector<LanePartials> partials;
 };
@@ -129,28 +173,17 @@ struct LaneBuffers {
 // time; only the arithmetic of neighbouring candidates runs side by side, runs
 // of kMatchLanes columns of a few rows at once. Lanes that fail the bound now
 // fail every later, lower bound; the others are decided in order against the
-// bound of their turn.
+// bound of their turn. For sums that may fall as terms are added.
 template <class Stage>
-void full_search_in_lanes(Stage& stage, BestList& best, LaneBuffers& buf, int ref, int R, int U,
+void full_search_in_order(Stage& stage, BestList& best, LaneBuffers& buf, int ref, int R, int U,
                           int x0, int x1, int y0, int y1) {
   const int first_run = y0 - y0 % kMatchLanes;
-  int runs = 0;
-  for (int run = first_run; run <= y1; run += kMatchLanes) {
-    int mask = 0;
-    for (int j = 0; j < kMatchLanes; ++j)
-      if (run + j >= y0 && run + j <= y1) mask |= 1 << j;
-    buf.run_masks[runs++] = mask;
-  }
+  const int runs = buf.set_columns(y0, y1);
   const int step = rows_at_once(runs);
   for (int x = x0; x <= x1; x += step) {
     const int rows = std::min(step, x1 - x + 1);
-    int count = 0;
-    for (int r = 0; r < rows; ++r) {
-      for (int k = 0; k < runs; ++k) {
-        buf.runs[count] = {(x + r) % R, first_run + k * kMatchLanes};
-        buf.passes[count++] = buf.run_masks[k];
-      }
-    }
+    for (int r = 0; r < rows; ++r) buf.rows[r] = x + r;
+    const int count = buf.set_runs(buf.rows.data(), rows, R, first_run, runs);
     stage.match_runs(ref, buf.runs.data(), count, best.worst(), buf.partials.data(),
                      buf.passes.data());
     for (int c = 0; c < count; ++c) {
@@ -165,6 +198,45 @@ void full_search_in_lanes(Stage& stage, BestList& best, LaneBuffers& buf, int re
   }
 }
 
+// The same full search for sums that never fall: its result is the ranking of
+// RankedCandidates, so the rows are measured from the reference's row l
+// outwards (l, l + 1, l - 1, l + 2, ...), where the closest candidates mostly
+// lie: the bound falls early and cuts most sums after their first part.
+template <class Stage>
+void full_search_nearest_first(Stage& stage, BestList& best, RankedCandidates& ranked,
+                               LaneBuffers& buf, int ref, int l, int R, int U, int x0, int x1,
+                               int y0, int y1) {
+  const int first_run = y0 - y0 % kMatchLanes;
+  const int runs = buf.set_columns(y0, y1);
+  const int step = rows_at_once(runs);
+  int n = 0;
+  buf.rows[n++] = l;
+  for (int d = 1; l - d >= x0 || l + d <= x1; ++d) {
+    if (l + d <= x1) buf.rows[n++] = l + d;
+    if (l - d >= x0) buf.rows[n++] = l - d;
+  }
+  ranked.reset(best.worst());
+  for (int first = 0; first < n; first += step) {
+    const int count =
+        buf.set_runs(buf.rows.data() + first, std::min(step, n - first), R, first_run, runs);
+    stage.match_runs(ref, buf.runs.data(), count, ranked.worst(), buf.partials.data(),
+                     buf.passes.data());
+    for (int c = 0; c < count; ++c) {
+      const int base = buf.runs[c].slot * U + buf.runs[c].run;
+      // Place in the search order: block row by block row, then column.
+      const int order_base = (buf.run_rows[c] - x0) * U + buf.runs[c].run;
+      const LanePartials& lanes = buf.partials[c];
+      for (int pass = buf.passes[c]; pass != 0; pass &= pass - 1) {
+        const int j = __builtin_ctz(pass);
+        const float d = lanes.part[2][j];
+        if (base + j != ref && ranked.takes(d, order_base + j))
+          ranked.insert(d, order_base + j, base + j);
+      }
+    }
+  }
+  best.take(ranked);
+}
+
 // Whether a stage may pass over reference positions (see the Stage concept).
 template <class Stage, class = void>
 struct skips_references : std::false_type {};
@@ -172,6 +244,13 @@ template <class Stage>
 struct skips_references<Stage,
                         std::void_t<decltype(std::declval<Stage&>().skip_reference(0, 0, 0))>>
     : std::true_type {};
+
+// Whether a stage's candidate sums may fall as terms are added (see the Stage concept).
+template <class Stage, class = void>
+struct sums_may_fall : std::false_type {};
+template <class Stage>
+struct sums_may_fall<Stage, std::void_t<decltype(Stage::kSumsMayFall)>>
+    : std::bool_constant<Stage::kSumsMayFall> {};
 
 // Stage concept:
 //   void compute_row(int block_row, int slot);          fill one ring row
@@ -186,6 +265,9 @@ struct skips_references<Stage,
 //   optional: bool skip_reference(int ref, int l, int J); true passes over the
 //                        reference at ring position ref (block row l, column J):
 //                        no search and no group; the column counter restarts
+//   optional: static constexpr bool kSumsMayFall = true; the distances add
+//                        terms that may be negative (a full search then
+//                        decides its candidates in the search order)
 // kShiftByColumnStep: the predictive windows move by the column step in force
 // (the adaptive one) instead of the input step.
 template <bool kShiftByColumnStep = false, class Stage>
@@ -210,6 +292,7 @@ void reference_scan(const ScanParams& p, Stage& stage) {
   std::vector<int> candidates(p.full_search_period > 1 ? cand_cap : 0);
   int members[64];
   LaneBuffers lanes(G);
+  RankedCandidates ranked(best.size() - 1);
 
   for (int x = 0; x < G; ++x) stage.compute_row(x, x);
   int fill_slot = G, oldest_slot = G;
@@ -258,8 +341,10 @@ void reference_scan(const ScanParams& p, Stage& stage) {
               if (base + y != ref) consider(ref, base + y);
             }
           }
+        } else if (sums_may_fall<Stage>::value || best.size() < 2) {
+          full_search_in_order(stage, best, lanes, ref, R, U, x0, x1, y0, y1);
         } else {
-          full_search_in_lanes(stage, best, lanes, ref, R, U, x0, x1, y0, y1);
+          full_search_nearest_first(stage, best, ranked, lanes, ref, l, R, U, x0, x1, y0, y1);
         }
       } else if (prev_group > 0) {
         int count = 0;

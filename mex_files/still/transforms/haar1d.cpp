@@ -101,179 +101,229 @@ void inverse64(float* in, float* out) {
   }
 }
 
-// The same transforms on kW lanes at once. Row t of the lanes starts at base + t * stride;
-// every lane runs through exactly the operations of the one-vector code above, so the loops
-// over a row's lanes only put independent values side by side. Inlined into each
-// instruction-set form below.
+// The same transforms on kW values of type T at once (T is float, or eight floats as one
+// vector value). Row t of the lanes starts at base + t * stride; every lane runs through
+// exactly the operations of the one-vector code above, so the vector values only put
+// independent lanes side by side. Inlined into each instruction-set form below.
 #define COFIL_LANES inline __attribute__((always_inline))
 
-template <int kW, int Len, int Level>
-COFIL_LANES void forwardLevelsLanes(float (*sums)[kW], float* out, size_t stride) {
+typedef float Lanes8 __attribute__((vector_size(32)));
+
+template <class T>
+constexpr int kFloats = sizeof(T) / sizeof(float);
+
+// Loads through an output argument: a function returning a vector value would change the
+// ABI of the baseline form.
+template <class T>
+COFIL_LANES void loadLanes(T& v, const float* p) {
+  __builtin_memcpy(&v, p, sizeof v);
+}
+
+template <class T>
+COFIL_LANES void storeLanes(float* p, T v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+template <class T, int kW, int Len, int Level>
+COFIL_LANES void forwardLevelsLanes(T (*sums)[kW], float* out, size_t stride) {
+  constexpr int w = kFloats<T>;
   if constexpr (Len == 1) {
     constexpr float factor = haar_level_factor[Level - 1];
-    for (int j = 0; j < kW; ++j) out[j] = sums[0][j] * factor;
+    for (int j = 0; j < kW; ++j) storeLanes<T>(out + j * w, sums[0][j] * factor);
   } else {
     constexpr int half = Len / 2;
     constexpr float factor = haar_level_factor[Level];
     for (int k = 0; k < half; ++k) {
       float* detail = out + (half + k) * stride;
       for (int j = 0; j < kW; ++j) {
-        const float first = sums[2 * k][j];
-        const float second = sums[2 * k + 1][j];
-        detail[j] = (first - second) * factor;
+        const T first = sums[2 * k][j];
+        const T second = sums[2 * k + 1][j];
+        storeLanes<T>(detail + j * w, (first - second) * factor);
         sums[k][j] = first + second;
       }
     }
-    forwardLevelsLanes<kW, half, Level + 1>(sums, out, stride);
+    forwardLevelsLanes<T, kW, half, Level + 1>(sums, out, stride);
   }
 }
 
-template <int kW, int N>
+template <class T, int kW, int N>
 COFIL_LANES void forwardTreeLanes(const float* in, float* out, size_t stride) {
+  constexpr int w = kFloats<T>;
   constexpr int half = N / 2;
   constexpr float factor = haar_level_factor[1];
-  float sums[half][kW];
+  T sums[half][kW];
   for (int k = 0; k < half; ++k) {
     const float* first = in + 2 * k * stride;
     const float* second = first + stride;
     float* detail = out + (half + k) * stride;
     for (int j = 0; j < kW; ++j) {
-      detail[j] = (first[j] - second[j]) * factor;
-      sums[k][j] = first[j] + second[j];
+      T a, b;
+      loadLanes(a, first + j * w);
+      loadLanes(b, second + j * w);
+      storeLanes<T>(detail + j * w, (a - b) * factor);
+      sums[k][j] = a + b;
     }
   }
-  forwardLevelsLanes<kW, half, 2>(sums, out, stride);
+  forwardLevelsLanes<T, kW, half, 2>(sums, out, stride);
 }
 
-template <int kW>
+template <class T, int kW>
 COFIL_LANES void forward64Lanes(const float* in, float* out, size_t stride) {
+  constexpr int w = kFloats<T>;
   constexpr float factor = haar_level_factor[1];
-  float approx[32][kW];
+  T approx[32][kW];
   for (int k = 0; k < 32; ++k) {
     const float* first = in + 2 * k * stride;
     const float* second = first + stride;
     float* detail = out + (32 + k) * stride;
     for (int j = 0; j < kW; ++j) {
-      approx[k][j] = (first[j] + second[j]) * factor;
-      detail[j] = (first[j] - second[j]) * factor;
+      T a, b;
+      loadLanes(a, first + j * w);
+      loadLanes(b, second + j * w);
+      approx[k][j] = (a + b) * factor;
+      storeLanes<T>(detail + j * w, (a - b) * factor);
     }
   }
-  forwardLevelsLanes<kW, 32, 1>(approx, out, stride);
+  forwardLevelsLanes<T, kW, 32, 1>(approx, out, stride);
 }
 
-template <int kW, int Len, int N>
-COFIL_LANES void inverseLevelsLanes(const float (*scaled)[kW], const float (*approx)[kW],
-                                    float* out, size_t stride) {
-  float next[2 * Len][kW];
+template <class T, int kW, int Len, int N>
+COFIL_LANES void inverseLevelsLanes(const T (*scaled)[kW], const T (*approx)[kW], float* out,
+                                    size_t stride) {
+  constexpr int w = kFloats<T>;
+  T next[2 * Len][kW];
   for (int k = 0; k < Len; ++k) {
-    float* even = 2 * Len == N ? out + 2 * k * stride : next[2 * k];
-    float* odd = 2 * Len == N ? out + (2 * k + 1) * stride : next[2 * k + 1];
     for (int j = 0; j < kW; ++j) {
-      even[j] = scaled[Len + k][j] + approx[k][j];
-      odd[j] = approx[k][j] - scaled[Len + k][j];
+      const T even = scaled[Len + k][j] + approx[k][j];
+      const T odd = approx[k][j] - scaled[Len + k][j];
+      if constexpr (2 * Len == N) {
+        storeLanes<T>(out + 2 * k * stride + j * w, even);
+        storeLanes<T>(out + (2 * k + 1) * stride + j * w, odd);
+      } else {
+        next[2 * k][j] = even;
+        next[2 * k + 1][j] = odd;
+      }
     }
   }
-  if constexpr (2 * Len < N) inverseLevelsLanes<kW, 2 * Len, N>(scaled, next, out, stride);
+  if constexpr (2 * Len < N) inverseLevelsLanes<T, kW, 2 * Len, N>(scaled, next, out, stride);
 }
 
-template <int kW, int N>
+template <class T, int kW, int N>
 COFIL_LANES void inverseTreeLanes(const float* in, float* out, size_t stride) {
+  constexpr int w = kFloats<T>;
   static constexpr std::array<float, N> factors = inversePrescale<N>();
-  float scaled[N][kW];
+  T scaled[N][kW];
   for (int k = 0; k < N; ++k) {
     const float* row = in + k * stride;
-    for (int j = 0; j < kW; ++j) scaled[k][j] = row[j] * factors[k];
+    for (int j = 0; j < kW; ++j) {
+      T v;
+      loadLanes(v, row + j * w);
+      scaled[k][j] = v * factors[k];
+    }
   }
-  inverseLevelsLanes<kW, 1, N>(scaled, scaled, out, stride);
+  inverseLevelsLanes<T, kW, 1, N>(scaled, scaled, out, stride);
 }
 
 // Level h combines the h values built so far with the input's rows h ... 2h - 1, which no
 // earlier level has replaced.
-template <int kW>
+template <class T, int kW>
 COFIL_LANES void inverse64Lanes(const float* in, float* out, size_t stride) {
+  constexpr int w = kFloats<T>;
   constexpr float factor = haar_level_factor[1];
-  float buffers[2][64][kW];
-  for (int j = 0; j < kW; ++j) buffers[0][0][j] = in[j];
+  T buffers[2][64][kW];
+  for (int j = 0; j < kW; ++j) loadLanes(buffers[0][0][j], in + j * w);
   int from = 0;
   for (int h = 1; 2 * h <= 64; h *= 2) {
     for (int k = 0; k < h; ++k) {
       const float* detail = in + (h + k) * stride;
-      float* even = 2 * h == 64 ? out + 2 * k * stride : buffers[1 - from][2 * k];
-      float* odd = 2 * h == 64 ? out + (2 * k + 1) * stride : buffers[1 - from][2 * k + 1];
       for (int j = 0; j < kW; ++j) {
-        const float a = buffers[from][k][j];
-        even[j] = (a + detail[j]) * factor;
-        odd[j] = (a - detail[j]) * factor;
+        const T a = buffers[from][k][j];
+        T d;
+        loadLanes(d, detail + j * w);
+        const T even = (a + d) * factor;
+        const T odd = (a - d) * factor;
+        if (2 * h == 64) {
+          storeLanes<T>(out + 2 * k * stride + j * w, even);
+          storeLanes<T>(out + (2 * k + 1) * stride + j * w, odd);
+        } else {
+          buffers[1 - from][2 * k][j] = even;
+          buffers[1 - from][2 * k + 1][j] = odd;
+        }
       }
     }
     from = 1 - from;
   }
 }
 
-template <int kW>
+template <class T, int kW>
 COFIL_LANES void forwardChunk(const float* in, float* out, int n, size_t stride) {
+  constexpr int w = kFloats<T>;
   switch (n) {
     case 1:
-      for (int j = 0; j < kW; ++j) out[j] = in[j];
+      for (int j = 0; j < kW; ++j) __builtin_memcpy(out + j * w, in + j * w, sizeof(T));
       break;
     case 2:
-      forwardTreeLanes<kW, 2>(in, out, stride);
+      forwardTreeLanes<T, kW, 2>(in, out, stride);
       break;
     case 4:
-      forwardTreeLanes<kW, 4>(in, out, stride);
+      forwardTreeLanes<T, kW, 4>(in, out, stride);
       break;
     case 8:
-      forwardTreeLanes<kW, 8>(in, out, stride);
+      forwardTreeLanes<T, kW, 8>(in, out, stride);
       break;
     case 16:
-      forwardTreeLanes<kW, 16>(in, out, stride);
+      forwardTreeLanes<T, kW, 16>(in, out, stride);
       break;
     case 32:
-      forwardTreeLanes<kW, 32>(in, out, stride);
+      forwardTreeLanes<T, kW, 32>(in, out, stride);
       break;
     case 64:
-      forward64Lanes<kW>(in, out, stride);
+      forward64Lanes<T, kW>(in, out, stride);
       break;
     default:
       break;
   }
 }
 
-template <int kW>
+template <class T, int kW>
 COFIL_LANES void inverseChunk(const float* in, float* out, int n, size_t stride) {
+  constexpr int w = kFloats<T>;
   constexpr float factor = haar_level_factor[1];
   switch (n) {
     case 1:
-      for (int j = 0; j < kW; ++j) out[j] = in[j];
+      for (int j = 0; j < kW; ++j) __builtin_memcpy(out + j * w, in + j * w, sizeof(T));
       break;
     case 2:
       for (int j = 0; j < kW; ++j) {
-        const float a = in[j], b = in[stride + j];
-        out[j] = (a + b) * factor;
-        out[stride + j] = (a - b) * factor;
+        T a, b;
+        loadLanes(a, in + j * w);
+        loadLanes(b, in + stride + j * w);
+        storeLanes<T>(out + j * w, (a + b) * factor);
+        storeLanes<T>(out + stride + j * w, (a - b) * factor);
       }
       break;
     case 4:
-      inverseTreeLanes<kW, 4>(in, out, stride);
+      inverseTreeLanes<T, kW, 4>(in, out, stride);
       break;
     case 8:
-      inverseTreeLanes<kW, 8>(in, out, stride);
+      inverseTreeLanes<T, kW, 8>(in, out, stride);
       break;
     case 16:
-      inverseTreeLanes<kW, 16>(in, out, stride);
+      inverseTreeLanes<T, kW, 16>(in, out, stride);
       break;
     case 32:
-      inverseTreeLanes<kW, 32>(in, out, stride);
+      inverseTreeLanes<T, kW, 32>(in, out, stride);
       break;
     case 64:
-      inverse64Lanes<kW>(in, out, stride);
+      inverse64Lanes<T, kW>(in, out, stride);
       break;
     default:
       break;
   }
 }
 
-// Sixteen lanes per pass (two 256-bit registers); the remainder lane by lane.
+// Sixteen lanes per pass (two vector values, one 256-bit register each with AVX2); the
+// remainder lane by lane.
 constexpr int kChunk = 16;
 
 template <bool kForward>
@@ -281,15 +331,15 @@ COFIL_LANES void allLanes(const float* in, float* out, int n, int lanes, size_t 
   int j = 0;
   for (; j + kChunk <= lanes; j += kChunk) {
     if (kForward)
-      forwardChunk<kChunk>(in + j, out + j, n, stride);
+      forwardChunk<Lanes8, kChunk / 8>(in + j, out + j, n, stride);
     else
-      inverseChunk<kChunk>(in + j, out + j, n, stride);
+      inverseChunk<Lanes8, kChunk / 8>(in + j, out + j, n, stride);
   }
   for (; j < lanes; ++j) {
     if (kForward)
-      forwardChunk<1>(in + j, out + j, n, stride);
+      forwardChunk<float, 1>(in + j, out + j, n, stride);
     else
-      inverseChunk<1>(in + j, out + j, n, stride);
+      inverseChunk<float, 1>(in + j, out + j, n, stride);
   }
 }
 
