@@ -15,51 +15,58 @@
 
 namespace cofil {
 
+// Kept as a heap with the worst entry on top while the search goes on (an
+// insertion moves a few entries instead of most of a sorted list), sorted
+// worst first at the end.
 class RankedCandidates {
  public:
-  explicit RankedCandidates(int size)
-      : distance_(std::max(size, 1)), order_(distance_.size()), position_(distance_.size(), 0) {}
+  explicit RankedCandidates(int size) : entries_(std::max(size, 1)) {}
 
   // Every place empty, at `threshold`, which no candidate at or above it takes.
-  void reset(float threshold) {
-    std::fill(distance_.begin(), distance_.end(), threshold);
-    std::fill(order_.begin(), order_.end(), -1);
-  }
+  void reset(float threshold) { std::fill(entries_.begin(), entries_.end(), Entry{threshold, -1, 0}); }
 
-  float worst() const { return distance_[0]; }
+  float worst() const { return entries_[0].distance; }
 
   // Whether the candidate at place `order` of the search order with distance d
   // ranks before the worst entry (never when d is NaN).
   bool takes(float d, int order) const {
-    return d < distance_[0] || (d == distance_[0] && order < order_[0]);
+    const Entry& w = entries_[0];
+    return d < w.distance || (d == w.distance && order < w.order);
   }
 
   // Replaces the worst entry by a candidate that takes(d, order).
   void insert(float d, int order, int position) {
-    int s = 0;
-    const int last = static_cast<int>(distance_.size()) - 1;
-    for (; s < last && ranks_after(s + 1, d, order); ++s) {
-      distance_[s] = distance_[s + 1];
-      order_[s] = order_[s + 1];
-      position_[s] = position_[s + 1];
+    const Entry e{d, order, position};
+    const size_t n = entries_.size();
+    size_t i = 0;
+    for (size_t c = 1; c < n; c = 2 * i + 1) {
+      if (c + 1 < n && ranks_after(entries_[c + 1], entries_[c])) ++c;
+      if (!ranks_after(entries_[c], e)) break;
+      entries_[i] = entries_[c];
+      i = c;
     }
-    distance_[s] = d;
-    order_[s] = order;
-    position_[s] = position;
+    entries_[i] = e;
   }
 
-  int size() const { return static_cast<int>(distance_.size()); }
-  float distance(int s) const { return distance_[s]; }
-  int position(int s) const { return position_[s]; }
+  // Puts the entries in rank order, worst first.
+  void sort() { std::sort(entries_.begin(), entries_.end(), ranks_after); }
+
+  int size() const { return static_cast<int>(entries_.size()); }
+  float distance(int s) const { return entries_[s].distance; }
+  int position(int s) const { return entries_[s].position; }
 
  private:
-  bool ranks_after(int s, float d, int order) const {
-    return distance_[s] > d || (distance_[s] == d && order_[s] > order);
+  struct Entry {
+    float distance;
+    int order;
+    int position;
+  };
+
+  static bool ranks_after(const Entry& a, const Entry& b) {
+    return a.distance > b.distance || (a.distance == b.distance && a.order > b.order);
   }
 
-  std::vector<float> distance_;
-  std::vector<int> order_;
-  std::vector<int> position_;
+  std::vector<Entry> entries_;
 };
 
 }  // namespace cofil

@@ -78,7 +78,7 @@ class BestList {
     position_[s] = p;
   }
 
-  // The entries of a full search ranked apart (all but the last slot).
+  // The entries of a full search ranked apart, worst first (all but the last slot).
   void take(const RankedCandidates& ranked) {
     for (int s = 0; s < size_ - 1; ++s) {
       distance_[s] = ranked.distance(s);
@@ -234,6 +234,7 @@ void full_search_nearest_first(Stage& stage, BestList& best, RankedCandidates& r
       }
     }
   }
+  ranked.sort();
   best.take(ranked);
 }
 
