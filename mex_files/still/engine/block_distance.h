@@ -46,6 +46,7 @@ inline bool three_part_distance(const float* ref, const float* cand, size_t stri
 struct LaneRun {
   int slot;
   int run;
+  int next_slot;  // where the search measures the same columns next (fetched ahead)
 };
 
 // The start values of one run's lanes and their partial sums after each of
@@ -242,8 +243,7 @@ inline void ring_run_distances(const float* ref, const SpectrumRing& ring, int b
       const int pos = r.slot * block_cols + r.run;
       for (int j = 0; j < kMatchLanes; ++j) out[first + k].start[j] = start_of(pos + j);
       cand[k] = ring.run(r.slot, r.run);
-      // The same runs two ring rows on, which a full search measures next.
-      const float* next = ring.run((r.slot + 2) % ring.slots(), r.run);
+      const float* next = ring.run(r.next_slot, r.run);
       for (int f = 0; f < coeffs / 4 * kMatchLanes; f += 16) __builtin_prefetch(next + f);
     }
     lane_distances_fastest(ref, weights, cand, ring.stride(), coeffs, m, bound, out + first,

@@ -126,7 +126,7 @@ inline int rows_at_once(int runs) {
 struct LaneBuffers {
   explicit LaneBuffers(int radius)
       : run_masks((2 * radius + 1) / kMatchLanes + 2),
-        rows(2 * static_cast<size_t>(radius) + 1),
+        rows(2 * static_cast<size_t>(radius) + 1 + 2 * kMatchRowsMax),
         runs(run_masks.size() * kMatchRowsMax),
         run_rows(runs.size()),
         passes(runs.size()),
@@ -146,12 +146,13 @@ struct LaneBuffers {
   }
 
   // Runs of `runs` columns from first_run for block rows rows[0 ... n - 1] (in
-  // ring slots mod R); returns the number of runs.
-  int set_runs(const int* block_rows, int n, int R, int first_run, int runs) {
+  // ring slots mod R), the rows next[0 ... n - 1] to be measured after them;
+  // returns the number of runs.
+  int set_runs(const int* block_rows, const int* next, int n, int R, int first_run, int runs) {
     int count = 0;
     for (int r = 0; r < n; ++r) {
       for (int k = 0; k < runs; ++k) {
-        this->runs[count] = {block_rows[r] % R, first_run + k * kMatchLanes};
+        this->runs[count] = {block_rows[r] % R, first_run + k * kMatchLanes, next[r] % R};
         run_rows[count] = block_rows[r];
         passes[count++] = run_masks[k];
       }
@@ -160,7 +161,9 @@ struct LaneBuffers {
   }
 
   std::vector<int> run_masks;
-  std::vector<int> rows;  // block rows of a window in the order they are measured
+  // Block rows of a window in the order they are measured, and room for the
+  // rows fetched ahead past the end.
+  std::vector<int> rows;
 
   std::vector<LaneRun> runs;
   std::vector<int> run_rows;  // the block row of each run
@@ -182,8 +185,8 @@ void full_search_in_order(Stage& stage, BestList& best, LaneBuffers& buf, int re
   const int step = rows_at_once(runs);
   for (int x = x0; x <= x1; x += step) {
     const int rows = std::min(step, x1 - x + 1);
-    for (int r = 0; r < rows; ++r) buf.rows[r] = x + r;
-    const int count = buf.set_runs(buf.rows.data(), rows, R, first_run, runs);
+    for (int r = 0; r < 2 * rows; ++r) buf.rows[r] = x + r;
+    const int count = buf.set_runs(buf.rows.data(), buf.rows.data() + rows, rows, R, first_run, runs);
     stage.match_runs(ref, buf.runs.data(), count, best.worst(), buf.partials.data(),
                      buf.passes.data());
     for (int c = 0; c < count; ++c) {
@@ -215,10 +218,12 @@ void full_search_nearest_first(Stage& stage, BestList& best, RankedCandidates& r
     if (l + d <= x1) buf.rows[n++] = l + d;
     if (l - d >= x0) buf.rows[n++] = l - d;
   }
+  // The last batch fetches the first rows, where the next reference starts.
+  for (int r = n; r < n + step; ++r) buf.rows[r] = buf.rows[r - n];
   ranked.reset(best.worst());
   for (int first = 0; first < n; first += step) {
-    const int count =
-        buf.set_runs(buf.rows.data() + first, std::min(step, n - first), R, first_run, runs);
+    const int* rows = buf.rows.data() + first;
+    const int count = buf.set_runs(rows, rows + step, std::min(step, n - first), R, first_run, runs);
     stage.match_runs(ref, buf.runs.data(), count, ranked.worst(), buf.partials.data(),
                      buf.passes.data());
     for (int c = 0; c < count; ++c) {

@@ -27,9 +27,10 @@ class SpectrumRing {
   const float* base(int pos) const { return data_.data() + offset(pos / cols_, pos % cols_); }
   // Coefficient k of column run_start + j (run_start a multiple of kMatchLanes)
   // is run(slot, run_start)[k * stride() + j].
-  const float* run(int slot, int run_start) const { return data_.data() + offset(slot, run_start); }
+  const float* run(int slot, int run_start) const {
+    return data_.data() + slot * slot_size_ + static_cast<size_t>(run_start) * coeffs_;
+  }
   static constexpr size_t stride() { return kMatchLanes; }
-  int slots() const { return slot_size_ ? static_cast<int>(data_.size() / slot_size_) : 1; }
 
   void store(int pos, const float* S) {
     float* b = data_.data() + offset(pos / cols_, pos % cols_);
