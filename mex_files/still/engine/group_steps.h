@@ -164,16 +164,25 @@ COFIL_BODY void inverse_block_columns(BlockTx& block_tx, const float* S, int n, 
 
 // Inverse of a group held as forward_rows_along_group leaves it (K rows of A
 // lanes): along the group into member_spectra (member m's A values at m·A),
-// then each member's 2-D inverse into blocks, column by column.
-template <class BlockTx, class GroupTx>
+// then each member's 2-D inverse into blocks, column by column. after_block(m)
+// runs after member m's block, for work the transforms can overlap.
+template <class BlockTx, class GroupTx, class AfterBlock>
 COFIL_BODY void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const float* spectra,
-                                   int K, int n, float* member_spectra, float* blocks) {
+                                   int K, int n, float* member_spectra, float* blocks,
+                                   AfterBlock&& after_block) {
   const int A = n * n;
   group_tx.inverse_lanes(spectra, member_spectra, K, A);
   for (int m = 0; m < K; ++m) {
     const size_t at = static_cast<size_t>(m) * A;
     inverse_block_columns(block_tx, member_spectra + at, n, blocks + at);
+    after_block(m);
   }
+}
+
+template <class BlockTx, class GroupTx>
+COFIL_BODY void inverse_3d_columns(BlockTx& block_tx, GroupTx& group_tx, const float* spectra,
+                                   int K, int n, float* member_spectra, float* blocks) {
+  inverse_3d_columns(block_tx, group_tx, spectra, K, n, member_spectra, blocks, [](int) {});
 }
 
 // aggregate_group for blocks and weights held column by column; kN > 0 fixes n.

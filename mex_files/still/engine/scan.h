@@ -151,8 +151,9 @@ struct LaneBuffers {
   int set_runs(const int* block_rows, const int* next, int n, int R, int first_run, int runs) {
     int count = 0;
     for (int r = 0; r < n; ++r) {
+      const int slot = block_rows[r] % R, next_slot = next[r] % R;
       for (int k = 0; k < runs; ++k) {
-        this->runs[count] = {block_rows[r] % R, first_run + k * kMatchLanes, next[r] % R};
+        this->runs[count] = {slot, first_run + k * kMatchLanes, next_slot};
         run_rows[count] = block_rows[r];
         passes[count++] = run_masks[k];
       }

@@ -161,8 +161,8 @@ class WienerStage {
     forward_rows_along_group(group_tx_, spectra, K, A, ng);
 
     const int R = p_.ring_rows;
-    // The gains of all coefficients side by side; the energy then sums their
-    // squares one by one, coefficient by coefficient and along the group within.
+    // The gains of all coefficients side by side; the energy sums their squares
+    // one by one, coefficient by coefficient and along the group within.
     const float s2 = r.in.variance;
     float* gain = gain_.data();
     const int count = A * K;
@@ -173,14 +173,19 @@ class WienerStage {
       ng[q] *= gain[q];
     }
     float energy = static_cast<float>(R * A * R) * kWienerEnergySeed;
-    for (int i = 0; i < A; ++i) {
-      for (int j = 0; j < K; ++j) {
-        const float g = gain[static_cast<size_t>(j) * A + i];
-        energy = g * g + energy;
+    // The energy is one chain of additions, each waiting for the last; it goes
+    // on between the members' inverse transforms, which do not depend on it, so
+    // the processor runs both at once. After member m it has reached
+    // coefficient (m + 1)·A/K, the last member ending it.
+    int i = 0;
+    inverse_3d_columns(block_tx_, group_tx_, ng, K, n, spectra, bg, [&](int m) {
+      for (const int until = (m + 1) * A / K; i < until; ++i) {
+        for (int j = 0; j < K; ++j) {
+          const float g = gain[static_cast<size_t>(j) * A + i];
+          energy = g * g + energy;
+        }
       }
-    }
-
-    inverse_3d_columns(block_tx_, group_tx_, ng, K, n, spectra, bg);
+    });
 
     const float inv_energy = 1.0f / energy;
     for (int a = 0; a < n; ++a)
