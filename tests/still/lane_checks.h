@@ -14,6 +14,12 @@
 
 namespace cofil {
 
+// The one-by-one decision of lane j against the bound in force when it is reached.
+inline bool lane_accepted(const LanePartials& p, int j, float bound) {
+  if (p.start[j] > bound || p.part[0][j] > bound || p.part[1][j] > bound) return false;
+  return p.part[2][j] < bound;
+}
+
 using LaneMeasure = void (*)(const float* ref, const float* w, const float* const* cand,
                              size_t stride, int coeffs, int count, float bound, LanePartials* out,
                              int* pass);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
@@ -44,6 +46,57 @@ TEST(BestList, SizeTwoKeepsBestCandidateInSlotZero) {
   best.set_reference(7);
   EXPECT_EQ(best.member(0), 7);
   EXPECT_EQ(best.member(1), 2);
+}
+
+// Measured in any order and ranked apart, a full search must end with the
+// group a best list builds taking the same candidates in the search order:
+// many equal distances (each tie broken by search order), distances equal to
+// the threshold (never taken), NaN, and lists longer than the candidates.
+TEST(RankedCandidates, AnyMeasuringOrderGivesTheGroupOfTheSearchOrder) {
+  struct Case {
+    int size;
+    float threshold;
+    int candidates;
+  };
+  const std::vector<Case> cases = {{2, 6.0f, 40}, {3, 6.0f, 40}, {5, 3.0f, 40},
+                                   {16, 6.0f, 60}, {32, 6.0f, 300}, {32, 9.0f, 20}};
+  uint32_t seed = 11;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (const Case& c : cases) {
+    std::vector<float> d(c.candidates);
+    for (auto& v : d) v = static_cast<float>(next() % 9);  // 0 ... 8: many ties
+    d[c.candidates / 2] = std::nanf("");
+    BestList in_order(c.size);
+    in_order.reset(c.threshold);
+    for (int k = 0; k < c.candidates; ++k) {
+      if (d[k] < in_order.worst()) in_order.insert(d[k], 1000 + k);
+    }
+    in_order.set_reference(7);
+
+    std::vector<int> order(c.candidates);
+    for (int k = 0; k < c.candidates; ++k) order[k] = k;
+    for (int shuffle = 0; shuffle < 4; ++shuffle) {
+      for (int k = c.candidates - 1; k > 0; --k) std::swap(order[k], order[next() % (k + 1)]);
+      if (shuffle == 0) std::reverse(order.begin(), order.end());
+      RankedCandidates ranked(c.size - 1);
+      ranked.reset(c.threshold);
+      for (int k : order) {
+        if (ranked.takes(d[k], k)) ranked.insert(d[k], k, 1000 + k);
+      }
+      ranked.sort();
+      BestList best(c.size);
+      best.reset(c.threshold);
+      best.take(ranked);
+      best.set_reference(7);
+      const int accepted = in_order.accepted_count(c.threshold);
+      ASSERT_EQ(best.accepted_count(c.threshold), accepted) << c.size << " shuffle " << shuffle;
+      for (int m = 0; m < accepted; ++m)
+        EXPECT_EQ(best.member(m), in_order.member(m)) << c.size << " shuffle " << shuffle << " m " << m;
+    }
+  }
 }
 
 // A stage that records what the scan asks of it; every candidate matches at a

@@ -105,8 +105,6 @@ class ColoredThresholdStage : private HardThresholdBuffers {
   }
 
   bool batched() const { return !s_.sparse_lists; }
-  // Weights may be negative.
-  static constexpr bool kSumsMayFall = true;
 
   void match_runs(int ref, const LaneRun* runs, int count, float bound, LanePartials* out,
                   int* pass) {

@@ -251,10 +251,4 @@ inline void ring_run_distances(const float* ref, const SpectrumRing& ring, int b
   }
 }
 
-// The decision of lane j against the bound in force when it is reached.
-inline bool lane_accepted(const LanePartials& p, int j, float bound) {
-  if (p.start[j] > bound || p.part[0][j] > bound || p.part[1][j] > bound) return false;
-  return p.part[2][j] < bound;
-}
-
 }  // namespace cofil

@@ -5,9 +5,10 @@
 // A best list that takes the same candidates one by one in the search order,
 // each one only when strictly below its worst entry, ends with exactly these
 // entries: a later candidate never passes an equal one, and one that fails the
-// bound of its turn ranks behind every entry it would have had to pass. So
-// when a candidate's sum cannot fall as its terms are added (squares only), the
-// candidates may be measured nearest first, where the bound falls fastest.
+// bound of its turn ranks behind every entry it would have had to pass (a sum
+// of squares, weighted or not by non-negative weights, never falls, so one cut
+// short was above the bound at the end too). So the candidates may be measured
+// nearest first, where the bound falls fastest.
 #pragma once
 
 #include <algorithm>

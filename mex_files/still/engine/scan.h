@@ -172,40 +172,14 @@ struct LaneBuffers {
   std::vector<LanePartials> partials;
 };
 
-// The full search over block rows x0 ... x1 and columns y0 ... y1: the same
-// candidates, in the same order, with the same decisions as one candidate at a
-// time; only the arithmetic of neighbouring candidates runs side by side, runs
-// of kMatchLanes columns of a few rows at once. Lanes that fail the bound now
-// fail every later, lower bound; the others are decided in order against the
-// bound of their turn. For sums that may fall as terms are added.
-template <class Stage>
-void full_search_in_order(Stage& stage, BestList& best, LaneBuffers& buf, int ref, int R, int U,
-                          int x0, int x1, int y0, int y1) {
-  const int first_run = y0 - y0 % kMatchLanes;
-  const int runs = buf.set_columns(y0, y1);
-  const int step = rows_at_once(runs);
-  for (int x = x0; x <= x1; x += step) {
-    const int rows = std::min(step, x1 - x + 1);
-    for (int r = 0; r < 2 * rows; ++r) buf.rows[r] = x + r;
-    const int count = buf.set_runs(buf.rows.data(), buf.rows.data() + rows, rows, R, first_run, runs);
-    stage.match_runs(ref, buf.runs.data(), count, best.worst(), buf.partials.data(),
-                     buf.passes.data());
-    for (int c = 0; c < count; ++c) {
-      const int base = buf.runs[c].slot * U + buf.runs[c].run;
-      const LanePartials& lanes = buf.partials[c];
-      for (int pass = buf.passes[c]; pass != 0; pass &= pass - 1) {
-        const int j = __builtin_ctz(pass);
-        const int pos = base + j;
-        if (pos != ref && lane_accepted(lanes, j, best.worst())) best.insert(lanes.part[2][j], pos);
-      }
-    }
-  }
-}
-
-// The same full search for sums that never fall: its result is the ranking of
-// RankedCandidates, so the rows are measured from the reference's row l
-// outwards (l, l + 1, l - 1, l + 2, ...), where the closest candidates mostly
-// lie: the bound falls early and cuts most sums after their first part.
+// The full search over block rows x0 ... x1 and columns y0 ... y1. Its group
+// is that of one candidate at a time in the search order (rows, then columns):
+// the sums never fall (squares, weighted by non-negative weights), so it is the
+// ranking of RankedCandidates, and the rows are measured from the reference's
+// row l outwards (l, l + 1, l - 1, l + 2, ...), where the closest candidates
+// mostly lie: the bound falls early and cuts most sums short. The arithmetic of
+// neighbouring candidates runs side by side, runs of kMatchLanes columns of a
+// few rows at once; lanes that fail the bound now fail every later, lower bound.
 template <class Stage>
 void full_search_nearest_first(Stage& stage, BestList& best, RankedCandidates& ranked,
                                LaneBuffers& buf, int ref, int l, int R, int U, int x0, int x1,
@@ -252,13 +226,6 @@ struct skips_references<Stage,
                         std::void_t<decltype(std::declval<Stage&>().skip_reference(0, 0, 0))>>
     : std::true_type {};
 
-// Whether a stage's candidate sums may fall as terms are added (see the Stage concept).
-template <class Stage, class = void>
-struct sums_may_fall : std::false_type {};
-template <class Stage>
-struct sums_may_fall<Stage, std::void_t<decltype(Stage::kSumsMayFall)>>
-    : std::bool_constant<Stage::kSumsMayFall> {};
-
 // Stage concept:
 //   void compute_row(int block_row, int slot);          fill one ring row
 //   bool match(int ref, int cand, float bound, float& d); accept when d < bound
@@ -272,9 +239,6 @@ struct sums_may_fall<Stage, std::void_t<decltype(Stage::kSumsMayFall)>>
 //   optional: bool skip_reference(int ref, int l, int J); true passes over the
 //                        reference at ring position ref (block row l, column J):
 //                        no search and no group; the column counter restarts
-//   optional: static constexpr bool kSumsMayFall = true; the distances add
-//                        terms that may be negative (a full search then
-//                        decides its candidates in the search order)
 // kShiftByColumnStep: the predictive windows move by the column step in force
 // (the adaptive one) instead of the input step.
 template <bool kShiftByColumnStep = false, class Stage>
@@ -348,8 +312,6 @@ void reference_scan(const ScanParams& p, Stage& stage) {
               if (base + y != ref) consider(ref, base + y);
             }
           }
-        } else if (sums_may_fall<Stage>::value || best.size() < 2) {
-          full_search_in_order(stage, best, lanes, ref, R, U, x0, x1, y0, y1);
         } else {
           full_search_nearest_first(stage, best, ranked, lanes, ref, l, R, U, x0, x1, y0, y1);
         }
