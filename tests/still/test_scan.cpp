@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -51,15 +52,18 @@ TEST(BestList, SizeTwoKeepsBestCandidateInSlotZero) {
 // Measured in any order and ranked apart, a full search must end with the
 // group a best list builds taking the same candidates in the search order:
 // many equal distances (each tie broken by search order), distances equal to
-// the threshold (never taken), NaN, and lists longer than the candidates.
+// the threshold (never taken), NaN, thresholds of infinity, 0 and below, and
+// lists longer than the candidates.
 TEST(RankedCandidates, AnyMeasuringOrderGivesTheGroupOfTheSearchOrder) {
   struct Case {
     int size;
     float threshold;
     int candidates;
   };
-  const std::vector<Case> cases = {{2, 6.0f, 40}, {3, 6.0f, 40}, {5, 3.0f, 40},
-                                   {16, 6.0f, 60}, {32, 6.0f, 300}, {32, 9.0f, 20}};
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Case> cases = {{2, 6.0f, 40},  {3, 6.0f, 40},   {5, 3.0f, 40},
+                                   {16, 6.0f, 60}, {32, 6.0f, 300}, {32, 9.0f, 20},
+                                   {16, inf, 60},  {5, 0.0f, 20},   {5, -1.0f, 20}};
   uint32_t seed = 11;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
