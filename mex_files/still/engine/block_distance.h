@@ -134,6 +134,26 @@ __attribute__((target("avx"))) void sum_part_avx(const float* ref, const float* 
 }
 #endif
 
+// Clears in pass[c] the lanes whose start is above the bound (a NaN start stays).
+template <bool kAvx>
+inline void drop_starts_above(const LanePartials* out, int count, float bound, int* pass) {
+  for (int c = 0; c < count; ++c) {
+    for (int j = 0; j < kMatchLanes; ++j)
+      if (out[c].start[j] > bound) pass[c] &= ~(1 << j);
+  }
+}
+
+#if defined(COFIL_HAVE_AVX_VARIANT)
+template <>
+__attribute__((target("avx"))) inline void drop_starts_above<true>(const LanePartials* out,
+                                                                   int count, float bound,
+                                                                   int* pass) {
+  const __m256 limit = _mm256_set1_ps(bound);
+  for (int c = 0; c < count; ++c)
+    pass[c] &= ~_mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(out[c].start), limit, _CMP_GT_OQ));
+}
+#endif
+
 // sum_part (or sum_part_avx) for the chain count m, 1 ... kChainsAtOnce.
 template <bool kAvx, bool kWeighted, int C = 1>
 inline void sum_chains(int m, const float* ref, const float* w, const float* const* cand,
@@ -175,11 +195,9 @@ inline void lane_distances(const float* ref, const float* w, const float* const*
   const int ends[3] = {coeffs / 4, coeffs / 2, coeffs};
   int live[kMaxLaneRuns];
   int n = 0;
-  for (int c = 0; c < count; ++c) {
-    for (int j = 0; j < kMatchLanes; ++j)
-      if (out[c].start[j] > bound) pass[c] &= ~(1 << j);
+  drop_starts_above<kAvx>(out, count, bound, pass);
+  for (int c = 0; c < count; ++c)
     if (pass[c]) live[n++] = c;
-  }
   for (int part = 0, x0 = 0; part < 3 && n > 0; x0 = ends[part++]) {
     const int x1 = ends[part];
     int kept = 0;
