@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Times two builds side by side: every round runs each benchmark once with the
 old build and once with the new one (alternating which goes first), so both
-see the same machine load; prints the median and the minimum of each case
-and the ratio of the medians. All times are process (CPU) times.
+see the same machine load; prints the median and the minimum of each case,
+the ratio of the medians and the median of the rounds' own ratios. All times are process (CPU) times.
 The grayscale stages run in Octave on the 512 x 512 camera photograph; OpenCV's
 NL-means denoiser on the same noisy image is timed in the same rounds as a
 reference point; the module benchmarks are the Google benchmarks of bench/."""
@@ -94,13 +94,18 @@ def main():
             ref.setdefault(k, []).append(v)
         print('round %d of %d done' % (r + 1, args.rounds), file=sys.stderr)
     print('median of %d rounds, seconds; old = %s, new = %s' % (args.rounds, builds[0], builds[1]))
-    print('%-58s %10s %10s %8s %10s %10s' % ('case', 'old', 'new', 'old/new', 'old min', 'new min'))
+    # "paired": the median of each round's own ratio, the two runs of a round
+    # being next to each other in time (a load that comes and goes hits both).
+    print('%-58s %10s %10s %8s %8s %10s %10s' % ('case', 'old', 'new', 'old/new', 'paired',
+                                                  'old min', 'new min'))
     for k in samples[0]:
         if k not in samples[1]:
             continue
         o, n = statistics.median(samples[0][k]), statistics.median(samples[1][k])
-        print('%-58s %10.4f %10.4f %8.2f %10.4f %10.4f' % (k, o, n, o / n, min(samples[0][k]),
-                                                           min(samples[1][k])))
+        paired = statistics.median(a / b for a, b in zip(samples[0][k], samples[1][k]))
+        print('%-58s %10.4f %10.4f %8.2f %8.2f %10.4f %10.4f' % (k, o, n, o / n, paired,
+                                                                 min(samples[0][k]),
+                                                                 min(samples[1][k])))
     for k, v in ref.items():
         print('%-58s %10.4f %10s %8s %10.4f' % (k, statistics.median(v), '', '', min(v)))
 
