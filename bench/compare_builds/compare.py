@@ -2,7 +2,8 @@
 """Times two builds side by side: every round runs each benchmark once with the
 old build and once with the new one (alternating which goes first), so both
 see the same machine load; prints the median and the minimum of each case,
-the ratio of the medians and the median of the rounds' own ratios. All times are process (CPU) times.
+the ratio of the medians and the median of the rounds' own ratios. All times
+are process (CPU) times.
 The grayscale stages run in Octave on the 512 x 512 camera photograph; OpenCV's
 NL-means denoiser on the same noisy image is timed in the same rounds as a
 reference point; the module benchmarks are the Google benchmarks of bench/."""

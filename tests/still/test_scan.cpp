@@ -82,9 +82,12 @@ TEST(RankedCandidates, AnyMeasuringOrderGivesTheGroupOfTheSearchOrder) {
 
     std::vector<int> order(c.candidates);
     for (int k = 0; k < c.candidates; ++k) order[k] = k;
+    // The reversed order first (every later equal distance comes first), then shuffles.
     for (int shuffle = 0; shuffle < 4; ++shuffle) {
-      for (int k = c.candidates - 1; k > 0; --k) std::swap(order[k], order[next() % (k + 1)]);
-      if (shuffle == 0) std::reverse(order.begin(), order.end());
+      if (shuffle == 0)
+        std::reverse(order.begin(), order.end());
+      else
+        for (int k = c.candidates - 1; k > 0; --k) std::swap(order[k], order[next() % (k + 1)]);
       RankedCandidates ranked(c.size - 1);
       ranked.reset(c.threshold);
       for (int k : order) {
