@@ -11,7 +11,7 @@ using namespace cofil::avi_video;
 
 void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   // skip_grouped, the 24th input, is optional.
-  require_call_shape(nlhs, nrhs, 23, 24, "cofil_thr_video_c");
+  require_call_shape(nlhs, nrhs, 23, 24);
   ThrVideoInputs in;
   const std::vector<std::string> names = avi_file_names(prhs[0], 2);
   in.noisy_path = names[0];

@@ -12,7 +12,7 @@ using namespace cofil::avi_video;
 
 void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   // Without the output table there is nothing to map the estimates through.
-  require_call_shape(nlhs, nrhs, 24, 24, "cofil_wiener_video_c");
+  require_call_shape(nlhs, nrhs, 24, 24);
   WienerVideoInputs in;
   const std::vector<std::string> names = avi_file_names(prhs[0], 3);
   in.noisy_path = names[0];

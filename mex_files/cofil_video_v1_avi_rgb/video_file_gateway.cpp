@@ -34,9 +34,9 @@ std::vector<std::string> avi_file_names(const mxArray* cells, int count) {
   return names;
 }
 
-void require_call_shape(int nlhs, int nrhs, int fewest, int most, const char* function_name) {
-  gateway::require_input_count(nrhs, fewest, most, function_name);
-  gateway::require_output_count(nlhs, 0, function_name);
+void require_call_shape(int nlhs, int nrhs, int fewest, int most) {
+  gateway::require_input_count(nrhs, fewest, most);
+  gateway::require_output_count(nlhs, 0);
 }
 
 int read_temporal_window(const mxArray* a) {

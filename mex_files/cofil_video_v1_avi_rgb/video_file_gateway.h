@@ -19,7 +19,7 @@ namespace cofil::avi_video {
 std::vector<std::string> avi_file_names(const mxArray* cells, int count);
 
 // Neither stage returns anything, and each reads at most `most` inputs.
-void require_call_shape(int nlhs, int nrhs, int fewest, int most, const char* function_name);
+void require_call_shape(int nlhs, int nrhs, int fewest, int most);
 
 // temporal_window: rounded, odd and at least 1 (an even window leaves a frame unread).
 int read_temporal_window(const mxArray* a);

@@ -37,8 +37,8 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_wiener_colored_noise");
-  gw::require_output_count(nlhs, 1, "cofil_wiener_colored_noise");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT);
+  gw::require_output_count(nlhs, 1);
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_double(noisy, "noisy");
   const gw::ImageSize size = gw::plane_size(noisy, "noisy");

@@ -58,29 +58,22 @@ std::string described(const mxArray* a) {
   return text + dims_text(a) + " " + mxGetClassName(a);
 }
 
-void require_inputs(int nrhs, int needed, const char* function_name) {
-  if (nrhs < needed) reject("%s needs %d inputs, got %d.", function_name, needed, nrhs);
-}
-
-void require_input_count(int nrhs, int fewest, int most, const char* function_name) {
+// The host names the module before the message, so the texts do not repeat it.
+void require_input_count(int nrhs, int fewest, int most) {
   if (fewest == most) {
-    require_inputs(nrhs, fewest, function_name);
-    if (nrhs > most) reject("%s takes %d inputs, got %d.", function_name, most, nrhs);
+    if (nrhs < fewest) reject("needs %d inputs, got %d.", fewest, nrhs);
+    if (nrhs > most) reject("takes %d inputs, got %d.", most, nrhs);
     return;
   }
-  if (nrhs < fewest)
-    reject("%s needs at least %d inputs, got %d.", function_name, fewest, nrhs);
-  if (nrhs > most) reject("%s takes at most %d inputs, got %d.", function_name, most, nrhs);
+  if (nrhs < fewest) reject("needs at least %d inputs, got %d.", fewest, nrhs);
+  if (nrhs > most) reject("takes at most %d inputs, got %d.", most, nrhs);
 }
 
-void require_output_count(int nlhs, int most, const char* function_name) {
+void require_output_count(int nlhs, int most) {
   if (nlhs <= most) return;
-  if (most == 0)
-    reject("%s returns no outputs; %d %s requested.", function_name, nlhs,
-           nlhs == 1 ? "was" : "were");
-  if (most == 1)
-    reject("%s returns one output; %d were requested.", function_name, nlhs);
-  reject("%s returns at most %d outputs; %d were requested.", function_name, most, nlhs);
+  if (most == 0) reject("returns no outputs; %d %s requested.", nlhs, nlhs == 1 ? "was" : "were");
+  if (most == 1) reject("returns one output; %d were requested.", nlhs);
+  reject("returns at most %d outputs; %d were requested.", most, nlhs);
 }
 
 double scalar(const mxArray* a, const char* name) {
@@ -106,7 +99,19 @@ int rounded_at_least(const mxArray* a, int minimum, const char* name) {
   return v;
 }
 
+int radius(const mxArray* a, const char* name) {
+  const double x = scalar(a, name);
+  if (!(x >= 0.0)) reject("%s must be at least 0 (got %s).", name, quoted(x).c_str());
+  return rounded(a, name);
+}
+
 float narrowed(const mxArray* a, const char* name) { return static_cast<float>(scalar(a, name)); }
+
+float narrowed_threshold_sigma(const mxArray* a, const char* name) {
+  const double x = scalar(a, name);
+  if (!(x >= 0.0)) reject("%s must be at least 0 (got %s).", name, quoted(x).c_str());
+  return static_cast<float>(x);
+}
 
 namespace {
 // Zero, a negative value, NaN, Inf, or a square that underflows or overflows
@@ -120,9 +125,10 @@ bool usable_sigma(float s) {
 float narrowed_noise_sigma(const mxArray* a, const char* name) {
   const float s = narrowed(a, name);
   if (!usable_sigma(s))
-    reject("%s must be above 0, with a square that is finite and above 0 in single precision "
-           "(got %s).",
-           name, quoted(mxGetPr(a)[0]).c_str());
+    reject(
+        "%s must be above 0, with a square that is finite and above 0 in single precision "
+        "(got %s).",
+        name, quoted(mxGetPr(a)[0]).c_str());
   return s;
 }
 
@@ -131,9 +137,10 @@ void require_noise_sigmas(const mxArray* a, size_t count, const char* name) {
   const float* s = static_cast<const float*>(mxGetData(a));
   for (size_t k = 0; k < count; ++k)
     if (!usable_sigma(s[k]))
-      reject("%s(%zu) must be above 0, with a square that is finite and above 0 in single "
-             "precision (got %s).",
-             name, k + 1, quoted(s[k]).c_str());
+      reject(
+          "%s(%zu) must be above 0, with a square that is finite and above 0 in single "
+          "precision (got %s).",
+          name, k + 1, quoted(s[k]).c_str());
 }
 
 bool flag(const mxArray* a, const char* name) {
@@ -236,6 +243,34 @@ void require_float_array(const mxArray* a, size_t count, const char* name) {
            described(a).c_str());
 }
 
+namespace {
+double element(const mxArray* a, size_t k) {
+  return mxIsSingle(a) ? static_cast<const float*>(mxGetData(a))[k] : mxGetPr(a)[k];
+}
+}  // namespace
+
+void require_finite_elements(const mxArray* a, const char* name) {
+  const size_t count = mxGetNumberOfElements(a);
+  for (size_t k = 0; k < count; ++k) {
+    const double v = element(a, k);
+    if (!std::isfinite(v))
+      reject("%s(%zu) must be finite (got %s).", name, k + 1, quoted(v).c_str());
+  }
+}
+
+void require_block_transform(const mxArray* a, size_t count, const char* name) {
+  require_single_elements(a, count, name);
+  require_finite_elements(a, name);
+}
+
+void require_usable_window(const mxArray* a, const char* name) {
+  require_finite_elements(a, name);
+  const size_t count = mxGetNumberOfElements(a);
+  for (size_t k = 0; k < count; ++k)
+    if (element(a, k) != 0.0) return;
+  reject("%s must hold a non-zero element (got all zeros): every pixel would be 0/0.", name);
+}
+
 SingleData::SingleData(const mxArray* a, size_t count) {
   if (mxIsSingle(a)) {
     data_ = static_cast<const float*>(mxGetData(a));
@@ -269,16 +304,18 @@ void require_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_s
       const size_t index = static_cast<size_t>(k) - 1;
       const size_t held = mxGetNumberOfElements(c);
       if (held == 0)
-        reject("%s{%d} must be a real single %d x %d matrix; the cell is empty (%s).",
-               names[side], k, k, k, dims_text(c).c_str());
+        reject("%s{%d} must be a real single %d x %d matrix; the cell is empty (%s).", names[side],
+               k, k, k, dims_text(c).c_str());
       if (index >= held)
-        reject("%s{%d} must be a real single %d x %d matrix; the cell holds only %zu.",
-               names[side], k, k, k, held);
+        reject("%s{%d} must be a real single %d x %d matrix; the cell holds only %zu.", names[side],
+               k, k, k, held);
       const mxArray* e = mxGetCell(c, index);
       if (!e || !mxIsSingle(e) || mxIsComplex(e) || mxGetNumberOfDimensions(e) != 2 ||
           mxGetM(e) != static_cast<size_t>(k) || mxGetN(e) != static_cast<size_t>(k))
         reject("%s{%d} must be a real single %d x %d matrix (got %s).", names[side], k, k, k,
                e ? described(e).c_str() : "an empty element");
+      const std::string element_name = std::string(names[side]) + "{" + std::to_string(k) + "}";
+      require_finite_elements(e, element_name.c_str());
     }
   }
 }

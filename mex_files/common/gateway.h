@@ -25,12 +25,10 @@ std::string described(const mxArray* a);
 // name; never rounded to the integer it is read as.
 std::string quoted(double v);
 
-// At least `needed` inputs.
-void require_inputs(int nrhs, int needed, const char* function_name);
 // From `fewest` to `most` inputs (trailing optional inputs between the two).
-void require_input_count(int nrhs, int fewest, int most, const char* function_name);
+void require_input_count(int nrhs, int fewest, int most);
 // At most `most` outputs; 0 (the host's ans) is always allowed.
-void require_output_count(int nlhs, int most, const char* function_name);
+void require_output_count(int nlhs, int most);
 
 // A real double scalar (exactly one element); its value.
 double scalar(const mxArray* a, const char* name);
@@ -38,8 +36,15 @@ double scalar(const mxArray* a, const char* name);
 int rounded(const mxArray* a, const char* name);
 // rounded(), refused below `minimum`; the message quotes the value passed.
 int rounded_at_least(const mxArray* a, int minimum, const char* name);
+// A search or prediction radius: refused below 0 as passed (-0.4 too, though it
+// rounds to 0), then rounded().
+int radius(const mxArray* a, const char* name);
 // The double narrowed to single.
 float narrowed(const mxArray* a, const char* name);
+// A first stage's noise level, narrowed: refused when NaN or below 0 (a NaN
+// threshold keeps every coefficient, a negative one flips the test); 0 means
+// no noise.
+float narrowed_threshold_sigma(const mxArray* a, const char* name);
 // A noise standard deviation that a Wiener gain divides by the square of:
 // narrowed, refused unless finite and above 0 with a square above 0 in single.
 float narrowed_noise_sigma(const mxArray* a, const char* name);
@@ -88,6 +93,15 @@ void require_real_single(const mxArray* a, const char* name);
 // A real single or double array with exactly `count` elements.
 void require_float_array(const mxArray* a, size_t count, const char* name);
 
+// Every element of a real single or double array finite; the message names the
+// first element that is not (1-based, as the caller indexes it).
+void require_finite_elements(const mxArray* a, const char* name);
+// A block transform: a real single array of exactly `count` finite elements.
+void require_block_transform(const mxArray* a, size_t count, const char* name);
+// An aggregation window, after its class and size are checked: finite, and not
+// all zeros (every pixel's weight would be 0).
+void require_usable_window(const mxArray* a, const char* name);
+
 // Single data of a single or double array: in place, or a narrowed copy.
 class SingleData {
  public:
@@ -106,7 +120,8 @@ bool cells_empty(const mxArray* cells);
 bool checked_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_size);
 
 // Checks the forward and inverse cells for groups of 1, 2, 4, ... up to
-// min(max_group_size, 64): each element k - 1 a real single k x k matrix.
+// min(max_group_size, 64): each element k - 1 a real single k x k matrix of
+// finite elements.
 void require_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_size,
                          const char* fwd_name, const char* inv_name);
 

@@ -26,8 +26,8 @@ int parity_mode(const mxArray* a) {
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   using namespace cofil;
-  gateway::require_input_count(nrhs, 9, 9, "patchseek");
-  gateway::require_output_count(nlhs, 2, "patchseek");
+  gateway::require_input_count(nrhs, 9, 9);
+  gateway::require_output_count(nlhs, 2);
   const mxArray* image = prhs[0];
   const mxArray* refs = prhs[1];
   if (!mxIsSingle(image) || mxIsComplex(image))

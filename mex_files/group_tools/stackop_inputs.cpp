@@ -203,8 +203,8 @@ void check_gathered(const float* data, bool stacked, const mxArray* a, const Gro
 }  // namespace
 
 StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
-  gateway::require_input_count(nrhs, 15, 17, "stackop");
-  gateway::require_output_count(nlhs, 5, "stackop");
+  gateway::require_input_count(nrhs, 15, 17);
+  gateway::require_output_count(nlhs, 5);
   StackopCall call;
   ProcessorInputs& in = call.core;
   for (int i = 0; i < 2; ++i) {

@@ -12,7 +12,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (!mxIsDouble(prhs[i])) mexErrMsgTxt("Inputs must be double");
   const mwSize rank = mxGetNumberOfDimensions(prhs[0]);
   if (rank != 2 && rank != 3) mexErrMsgTxt("Image must be 2D");
-  gateway::require_input_count(nrhs, 3, 3, "patchvectors");
+  gateway::require_input_count(nrhs, 3, 3);
 
   const char* const names[] = {"image", "patch_radius", "thread_count"};
   for (int i = 0; i < 3; ++i) require_plain(prhs[i], names[i]);

@@ -14,12 +14,10 @@ namespace {
 using Sample = float;
 constexpr mxClassID kSampleClass = mxSINGLE_CLASS;
 constexpr const char* kClassMessage = "Inputs must be float";
-constexpr const char* kName = "vecfilter_single";
 #else
 using Sample = double;
 constexpr mxClassID kSampleClass = mxDOUBLE_CLASS;
 constexpr const char* kClassMessage = "Inputs must be double";
-constexpr const char* kName = "vecfilter";
 #endif
 
 }  // namespace
@@ -36,7 +34,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     reject_input(
         "six inputs required: image, patch_vectors, patch_radius, neighbour_radius, "
         "filter_strength, thread_count");
-  gateway::require_input_count(nrhs, 6, 6, kName);
+  gateway::require_input_count(nrhs, 6, 6);
 
   const char* const names[] = {"image",           "patch_vectors",
                                "patch_radius",    "neighbour_radius",

@@ -39,8 +39,8 @@ enum {
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_input_count(nrhs, IN_COUNT, IN_SKIP_GROUPED + 1, "cofil_thr_sharpen_var");
-  gw::require_output_count(nlhs, 1, "cofil_thr_sharpen_var");
+  gw::require_input_count(nrhs, IN_COUNT, IN_SKIP_GROUPED + 1);
+  gw::require_output_count(nlhs, 1);
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_double(noisy, "noisy");
   const gw::ImageSize size = gw::plane_size(noisy, "noisy");
@@ -58,8 +58,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.sigma = gw::narrowed(prhs[IN_SIGMA], "sigma");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
   p.predict_radius = gw::rounded(prhs[IN_PREDICT_RADIUS], "predict_radius");
-  p.full_search_period =
-      gw::rounded_at_least(prhs[IN_FULL_SEARCH_PERIOD], 1, "full_search_period");
+  p.full_search_period = gw::rounded_at_least(prhs[IN_FULL_SEARCH_PERIOD], 1, "full_search_period");
   // NaN or an infinite exponent (also a double beyond the single range) makes every pixel NaN.
   p.sharpen_exponent = gw::narrowed(prhs[IN_SHARPEN_EXPONENT], "sharpen_exponent");
   if (!std::isfinite(p.sharpen_exponent))

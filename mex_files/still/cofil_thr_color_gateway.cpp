@@ -38,8 +38,8 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_thr_color");
-  gw::require_output_count(nlhs, 1, "cofil_thr_color");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT);
+  gw::require_output_count(nlhs, 1);
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_float(noisy, "noisy");
   const gw::ImageSize size = gw::planes_size(noisy, 3, "noisy");

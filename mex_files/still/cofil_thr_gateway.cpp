@@ -35,8 +35,8 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_thr");
-  gw::require_output_count(nlhs, 1, "cofil_thr");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT);
+  gw::require_output_count(nlhs, 1);
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_float(noisy, "noisy");
   const gw::ImageSize size = gw::plane_size(noisy, "noisy");
@@ -44,7 +44,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::ThrParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::Any, p);
+  const bool group_cells_empty =
+      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::Any, p);
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");

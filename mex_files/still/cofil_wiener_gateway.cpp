@@ -34,8 +34,8 @@ constexpr cofil::StagePositions kPositions = cofil::stage_positions<Input>();
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Check the arguments.
-  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT, "cofil_wiener");
-  gw::require_output_count(nlhs, 1, "cofil_wiener");
+  gw::require_input_count(nrhs, IN_COUNT, IN_COUNT);
+  gw::require_output_count(nlhs, 1);
   const mxArray* noisy = prhs[IN_NOISY];
   gw::require_real_float(noisy, "noisy");
   const gw::ImageSize size = gw::plane_size(noisy, "noisy");
@@ -47,7 +47,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cofil::WienerParams p{};
   p.M = size.M;
   p.N = size.N;
-  const bool group_cells_empty = cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::NoiseLevel, p);
+  const bool group_cells_empty =
+      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::NoiseLevel, p);
   const int n = p.block_size;
 
   // Do the job.

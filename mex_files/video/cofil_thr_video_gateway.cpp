@@ -5,6 +5,6 @@
 namespace cv = cofil::video;
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  cv::run_video_gateway(nlhs, plhs, nrhs, prhs, cv::kThrVideoPositions, "cofil_thr_video",
-                        cv::select_thr_video, cv::run_thr_video_variant);
+  cv::run_video_gateway(nlhs, plhs, nrhs, prhs, cv::kThrVideoPositions, cv::select_thr_video,
+                        cv::run_thr_video_variant);
 }

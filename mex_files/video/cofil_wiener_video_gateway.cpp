@@ -5,6 +5,6 @@
 namespace cv = cofil::video;
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  cv::run_video_gateway(nlhs, plhs, nrhs, prhs, cv::kWienerVideoPositions, "cofil_wiener_video",
-                        cv::select_wiener_video, cv::run_wiener_video_variant);
+  cv::run_video_gateway(nlhs, plhs, nrhs, prhs, cv::kWienerVideoPositions, cv::select_wiener_video,
+                        cv::run_wiener_video_variant);
 }

@@ -15,10 +15,9 @@ namespace cofil::video {
 // variant; uses_inv_block_transform(variant) is declared beside its type.
 template <class Variant>
 void run_video_gateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* const prhs[],
-                       const VideoPositions& at, const char* function_name,
-                       Variant (*select)(bool, int, const float*),
+                       const VideoPositions& at, Variant (*select)(bool, int, const float*),
                        void (*run)(Variant, const VideoParams&)) {
-  VideoInputs in(nlhs, nrhs, prhs, at, function_name);
+  VideoInputs in(nlhs, nrhs, prhs, at);
   const Variant variant =
       select(in.group_cells_empty(), in.params.block_size, in.params.fwd_block_transform);
   if (uses_inv_block_transform(variant)) in.require_inv_block_transform();

@@ -44,11 +44,10 @@ float threshold_in_domain(float tau) {
 
 }  // namespace
 
-VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const VideoPositions& at,
-                         const char* function_name)
+VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const VideoPositions& at)
     : prhs_(prhs), at_(at) {
-  gw::require_input_count(nrhs, at.count, at.count, function_name);
-  gw::require_output_count(nlhs, 1, function_name);
+  gw::require_input_count(nrhs, at.count, at.count);
+  gw::require_output_count(nlhs, 1);
   VideoParams& p = params;
   const VideoSize size = video_size(prhs[at.noisy], "noisy");
   p.M = size.M;

@@ -31,8 +31,7 @@ class VideoInputs {
  public:
   // Reads and checks everything but inv_block_transform, which only some
   // variants multiply by (require_inv_block_transform).
-  VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const VideoPositions& at,
-              const char* function_name);
+  VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const VideoPositions& at);
 
   bool group_cells_empty() const { return cells_empty_; }
   void require_inv_block_transform();

@@ -6,6 +6,5 @@ namespace cv = cofil::video;
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   cv::run_video_gateway(nlhs, plhs, nrhs, prhs, cv::kWienerVideoPositions,
-                        "cofil_wiener_video6ME_ONE", cv::select_wiener_video6ME_ONE,
-                        cv::run_wiener_video6ME_ONE_variant);
+                        cv::select_wiener_video6ME_ONE, cv::run_wiener_video6ME_ONE_variant);
 }

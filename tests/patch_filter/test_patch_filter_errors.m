@@ -24,7 +24,7 @@ function test_patch_filter_errors()
     'patchvectors', {I, Inf, 1}, 1, {bad, 'patch_radius'}
     'patchvectors', {I, 4, 1}, 1, {bad, 'patch_radius'}
     'patchvectors', {rand(9, 9, 4), 2, 1}, 1, {bad, 'slices'}
-    'patchvectors', {I, 1, 1, 1}, 1, {bad, 'patchvectors takes 3 inputs, got 4'}
+    'patchvectors', {I, 1, 1, 1}, 1, {bad, 'takes 3 inputs, got 4'}
     'patchvectors', {I, [1 1], 1}, 1, {bad, 'patch_radius must be a scalar'}
     'patchvectors', {I, -3.5, 1}, 1, {bad, 'got -3.5'}
     'patchvectors', {I, 1, 3e9}, 1, {bad, 'thread_count must be at most 2147483647, the int range (got 3000000000)'}
@@ -48,7 +48,7 @@ function test_patch_filter_errors()
     'vecfilter', {rand(10, 8), V, 1, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
     'vecfilter', {I, V, 2, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
     'vecfilter', {I, sparse(V), 1, 1, 0.1, 1}, 1, {bad, 'patch_vectors'}
-    'vecfilter', {I, V, 1, 1, 0.1, 1, 1}, 1, {bad, 'vecfilter takes 6 inputs, got 7'}
+    'vecfilter', {I, V, 1, 1, 0.1, 1, 1}, 1, {bad, 'takes 6 inputs, got 7'}
     'vecfilter', {I, V, 1, 1, NaN, 1}, 1, {bad, 'filter_strength'}
     'vecfilter', {I, V, 1, 1, [0.1 0.2], 1}, 1, {bad, 'filter_strength must be a scalar'}
     'vecfilter', {I, V, 1, 1, 0.1, Inf}, 1, {bad, 'thread_count must be finite'}
@@ -63,7 +63,7 @@ function test_patch_filter_errors()
     'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(NaN)}, 1, {bad, 'thread_count'}
     'vecfilter_single', {S(I), S(V(:, 2:end)), S(1), S(1), S(0.1), S(1)}, 1, {bad, 'patch_vectors'}
     'vecfilter_single', {complex(S(I), S(I)), S(V), S(1), S(1), S(0.1), S(1)}, 1, {bad, 'image'}
-    'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(1), S(1)}, 1, {bad, 'vecfilter_single takes 6'}
+    'vecfilter_single', {S(I), S(V), S(1), S(1), S(0.1), S(1), S(1)}, 1, {bad, 'takes 6 inputs'}
     'vecfilter_single', {S(I), S(V), S(1), S(1), S(NaN), S(1)}, 1, {bad, 'filter_strength'}
   };
   % The Part-quoted messages of the modules carry no identifier.
