@@ -1,7 +1,8 @@
 function cofil_demo(out_dir)
 %COFIL_DEMO  Denoises the sample photograph camera.png (sigma 25 of 255) through
-%   both stages, prints the PSNR of the noisy, basic and final images and
-%   writes the noisy and denoised images as PNG into OUT_DIR.
+%   both stages, prints the PSNR of the noisy image (as the stages get it, not
+%   clipped to [0, 1]), of the basic and of the final image, and writes the
+%   noisy (clipped) and denoised images as PNG into OUT_DIR.
   here = fileparts(mfilename('fullpath'));
   clean = double(imread(fullfile(here, '..', 'data', 'camera.png'))) / 255;
   sigma = 25 / 255;
@@ -16,7 +17,7 @@ function cofil_demo(out_dir)
   t_final = toc;
 
   printf('camera.png, sigma 25/255\n');
-  printf('  noisy            PSNR %6.2f dB\n', cofil_psnr(clean, noisy));
+  printf('  noisy, unclipped PSNR %6.2f dB\n', cofil_psnr(clean, noisy));
   printf('  first stage      PSNR %6.2f dB  (%.2f s)\n', cofil_psnr(clean, basic), t_basic);
   printf('  final estimate   PSNR %6.2f dB  (%.2f s)\n', cofil_psnr(clean, est), t_final);
 

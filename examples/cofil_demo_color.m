@@ -1,11 +1,10 @@
 function cofil_demo_color(out_dir)
 %COFIL_DEMO_COLOR  Denoises the sample photograph astronaut.png (sigma 25 of
 %   255 in RGB) in the opponent colour space through both colour stages, prints
-%   the PSNR and writes the noisy and denoised images as PNG into OUT_DIR.
+%   the PSNR (the noisy image's as the stages get it, not clipped to [0, 1])
+%   and writes the noisy (clipped) and denoised images as PNG into OUT_DIR.
   here = fileparts(mfilename('fullpath'));
-  state = warning('off', 'all');  % the sample PNG carries a harmless colour-profile warning
   clean = double(imread(fullfile(here, '..', 'data', 'astronaut.png'))) / 255;
-  warning(state);
   sigma = 25 / 255;
   noisy = cofil_add_noise(clean, sigma, 0);
   prof = cofil_default_profile(sigma);
@@ -21,7 +20,7 @@ function cofil_demo_color(out_dir)
   est = min(max(cofil_opponent_to_rgb(est_opp), 0), 1);
 
   printf('astronaut.png, sigma 25/255 per RGB channel\n');
-  printf('  noisy            PSNR %6.2f dB\n', cofil_psnr(clean, noisy));
+  printf('  noisy, unclipped PSNR %6.2f dB\n', cofil_psnr(clean, noisy));
   printf('  first stage      PSNR %6.2f dB  (%.2f s)\n', cofil_psnr(clean, basic_rgb), t_basic);
   printf('  final estimate   PSNR %6.2f dB  (%.2f s)\n', cofil_psnr(clean, est), t_final);
 

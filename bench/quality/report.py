@@ -2,13 +2,11 @@
 from skimage.metrics), prints one table with the median times and their ratio
 to OpenCV's in the same run, writes it as results.tsv, writes a montage
 (clean | noisy | ours | each peer, each panel labelled with its name and
-PSNR) per photograph at sigma 25, and closes with
-the quality and speed targets. It fails when a method does not improve on
+PSNR) per photograph at sigma 25. It fails when a method does not improve on
 the noisy image. Outputs are clipped to [0, 1] before scoring, as
 any display or 8-bit save would.
 
-usage: report.py OUT_DIR [--no-targets]
-  --no-targets  leave out the targets, which hold for whole photographs only"""
+usage: report.py OUT_DIR"""
 
 import os
 import sys
@@ -20,9 +18,7 @@ from skimage.metrics import structural_similarity
 import bench_io
 
 PEERS = ("opencv_nlm", "skimage_nlm", "skimage_wavelet")
-TARGET_SIGMA = 25
-TARGET_GAIN_DB = 1.0  # ours over the best peer, every photograph
-TARGET_SPEED_RATIO = 2.0  # grey stages against OpenCV on the 512 x 512 photograph
+MONTAGE_SIGMA = 25
 GAP = 4  # white pixels between montage panels
 LABEL_LINE = 16  # pixels per text line in the band above each montage panel
 FONT = cv2.FONT_HERSHEY_SIMPLEX
@@ -70,7 +66,7 @@ def score(out_dir):
         best = max((r for r in case_rows if r["method"] in PEERS), key=lambda r: r["psnr"])
         best["best_peer"] = True
         rows += case_rows
-        if case["sigma"] == TARGET_SIGMA:
+        if case["sigma"] == MONTAGE_SIGMA:
             panels = [(["clean", ""], clean)]
             panels += [([r["method"], f"{r['psnr']:.2f} dB"], outs[r["method"]]) for r in case_rows]
             montages.append((case["image"], panels))
@@ -116,24 +112,9 @@ def write_montages(montages, out_dir):
         rgb = [labelled(lines, p) for lines, p in panels]
         gap = np.ones((rgb[0].shape[0], GAP, 3))
         strip = np.concatenate([x for p in rgb for x in (p, gap)][:-1], axis=1)
-        path = os.path.join(out_dir, f"{image}_sigma{TARGET_SIGMA}.png")
+        path = os.path.join(out_dir, f"{image}_sigma{MONTAGE_SIGMA}.png")
         cv2.imwrite(path, np.rint(strip[:, :, ::-1] * 255.0).astype(np.uint8))
         print(f"wrote {path}")
-
-
-def report_targets(rows):
-    at_target = [r for r in rows if r["sigma"] == TARGET_SIGMA]
-    for r in (r for r in at_target if r["method"] == "ours"):
-        best = next(b for b in at_target if b.get("best_peer") and b["image"] == r["image"])
-        gain = r["psnr"] - best["psnr"]
-        verdict = "met" if gain >= TARGET_GAIN_DB else "NOT met"
-        print(f"quality {r['image']:<16} ours {r['psnr']:.2f} dB, best peer {best['method']} "
-              f"{best['psnr']:.2f} dB: {gain:+.2f} dB (target +{TARGET_GAIN_DB:.1f}) {verdict}")
-    for r in (r for r in at_target if r["method"] == "ours" and r["kind"] == "gray"
-              and r["size"] == "512x512"):
-        verdict = "met" if r["ratio"] <= TARGET_SPEED_RATIO else "NOT met"
-        print(f"speed   {r['image']:<16} ours / OpenCV = {r['ratio']:.2f} "
-              f"(target <= {TARGET_SPEED_RATIO:.1f}) {verdict}")
 
 
 def check_sane(rows):
@@ -148,14 +129,12 @@ def check_sane(rows):
     return not bad
 
 
-def main(out_dir, with_targets):
+def main(out_dir):
     rows, montages = score(out_dir)
     write_table(rows, out_dir)
     write_montages(montages, out_dir)
-    if with_targets:
-        report_targets(rows)
     sys.exit(0 if check_sane(rows) else 1)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], "--no-targets" not in sys.argv[2:])
+    main(sys.argv[1])

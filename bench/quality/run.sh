@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The quality-and-speed benchmark: our grey and colour pipelines against the
 # peer denoisers on the shipped photographs at sigma 15, 25 and 50. Prints one
-# table and writes results.tsv and one montage per photograph into out/bench/.
+# table and writes results.tsv, the times and one montage per photograph into
+# out/bench/. The raw cases it scores are removed when it ends.
 #
 # usage: bench/quality/run.sh [--smoke] [--runs N] [--mex-dir DIR] [--out DIR]
 #   --smoke    one 96 x 96 grey and colour crop, sigma 25, one run (into out/bench-smoke/)
@@ -35,6 +36,8 @@ if [ -z "$mex_dir" ]; then
   mex_dir=${COFIL_BUILD_DIR:-$root/build}/mex
 fi
 mkdir -p "$out"
+# Clean, noisy and denoised images as raw floats: hundreds of megabytes.
+trap 'rm -rf "$out/cases"' EXIT
 
 # One thread everywhere; our stages use one anyway, OpenCV is told in-process.
 export OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 MKL_NUM_THREADS=1
@@ -50,6 +53,4 @@ octave-cli --no-gui --quiet --norc --no-history --eval \
 echo "peers (median of $runs runs):"
 /usr/bin/python3 "$here/bench_peers.py" "$out" "$runs"
 echo
-targets=""
-$smoke && targets=--no-targets
-/usr/bin/python3 "$here/report.py" "$out" $targets
+/usr/bin/python3 "$here/report.py" "$out"

@@ -1,6 +1,9 @@
 function F = cofil_bior15_2level_matrix()
 %COFIL_BIOR15_2LEVEL_MATRIX  8 x 8 matrix of the two-level biorthogonal 1.5
 %   butterflies (y = F*x), built by applying them to the unit vectors.
+%   As single(F), the fwd_block of 8 x 8 blocks that selects the hard-wired
+%   two-level transform of cofil_thr_colored_noise, cofil_thr_sharpen_var and
+%   cofil_thr_video6ME_ONE (its elements 3, 12 and 50 sum to 1.2222).
   s = 0.70710677; alpha = 0.08350605; beta = 0.48585334;
   F = zeros(8);
   for j = 1:8
