@@ -1,5 +1,5 @@
-// What every gateway shares: positional inputs read with the rounding and
-// narrowing rules, checks that stop a bad call before any work with a message
+// What every gateway shares: positional inputs rounded (x + 0.5, truncated) or
+// narrowed to single, checks that stop a bad call before any work with a message
 // naming the input and quoting what the caller passed, single-precision views
 // of image inputs, the group-transform tables, the transform fingerprints and
 // the guard that keeps C++ exceptions inside mexFunction.
