@@ -27,7 +27,33 @@ bool usable_stack(const mxArray* a, size_t elements) {
   return a && mxIsSingle(a) && !mxIsComplex(a) && mxGetNumberOfElements(a) >= elements;
 }
 
+// exist(name) or exist(name, type) as the host answers it; 0 when it fails.
+double exist_code(const char* name, const char* type) {
+  mxArray* args[2] = {mxCreateString(name), type ? mxCreateString(type) : nullptr};
+  mxArray* result = nullptr;
+  mxArray* exception = mexCallMATLABWithTrap(1, &result, type ? 2 : 1, args, "exist");
+  double code = 0.0;
+  if (exception) {
+    mxDestroyArray(exception);
+  } else if (result) {
+    code = mxIsNumeric(result) && !mxIsEmpty(result) ? mxGetScalar(result) : 0.0;
+    mxDestroyArray(result);
+  }
+  for (mxArray* a : args)
+    if (a) mxDestroyArray(a);
+  return code;
+}
+
 }  // namespace
+
+bool names_function(const char* name) {
+  const double code = exist_code(name, nullptr);
+  if (code == 2 || code == 3 || code == 5 || code == 6 || code == 8 || code == 103) return true;
+  if (code != 1) return false;
+  // A variable of that name hides the function from exist(name) alone.
+  const double file = exist_code(name, "file");
+  return file == 2 || file == 3 || file == 6 || exist_code(name, "builtin") == 5;
+}
 
 void HostCallback::prepare(int n, int k, float** first, float** second) {
   release();

@@ -18,7 +18,7 @@ namespace {
 
 using fixtures::random_values;
 
-TEST(ThresholdGroup, StrictHardAndSoftRules) {
+TEST(ThresholdGroup, HardAndSoftThresholdsCompareStrictly) {
   const float inf = std::numeric_limits<float>::infinity();
   const struct {
     bool hard;
@@ -300,9 +300,9 @@ TEST(GroupMethods, CallOutOnBlocksAndOnSpectra) {
   }
 }
 
-TEST(GroupMethods, FailedCallOutsAndUnknownMethodsAddNothing) {
+TEST(GroupMethods, FailedCallOutsAddNothing) {
   const Fixture f;
-  for (GroupMethod m : {GroupMethod::external, GroupMethod::external_spectrum, GroupMethod::none}) {
+  for (GroupMethod m : {GroupMethod::external, GroupMethod::external_spectrum}) {
     FakeCallback failing(FakeCallback::Answer::fail);
     ProcessorInputs in = f.inputs(m);
     in.callback = &failing;

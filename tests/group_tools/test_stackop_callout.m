@@ -52,6 +52,11 @@ function test_stackop_callout()
   end
   out = stackop_call([group_args(I, table, n, 'e', 0), {[], 'group_echo'}], 1);
   assert(any(out{1}(:) ~= 0));
+  % A variable of the function's name where stackop is called hides the
+  % function from exist(name) but not from the call: the name is accepted.
+  group_echo = 0;
+  E = stackop(group_args(I, table, n, 'e', 0){:}, [], 'group_echo');
+  assert(isequal(E, out{1}) && group_echo == 0);
 end
 
 function out = stackop_call(args, count)
