@@ -141,6 +141,8 @@ function test_group_tools_errors()
     @() sums(with(base, 12, struct('Use2DTBuffers', uint8(7)))), @() sums(base)
     @() sums(with(base, 3, [size(I) 1])), @() sums(base)
     @() sums(with(base, 1, [I, I(:, 1)])), @() sums(base)
+    % Thresholds only for the group lengths that occur (here 4).
+    @() sums(with(base, 5, {[], [], [], base{5}{4}})), @() sums(base)
     @() patchseek(with(seek, 4, -0.5){:}), @() patchseek(with(seek, 4, 0){:})
     % GetW reads neither the window nor a transform, PHI no inverse along
     % the group.
