@@ -50,6 +50,16 @@ function test_stackop_methods()
   end
   permuted = stackop_call(cofil_with(group_args(I, table, n, 't', 0), 9, P, 10, P), 2);
   assert(close_to_image(permuted{1}, permuted{2}));
+  % PHI reads the forward cell and PHI_T the inverse one: twice the identity
+  % forward and half of it back double the spectra and give the blocks back.
+  unit = cellfun(@(m) single(eye(rows(m))), cells, 'UniformOutput', false);
+  twice = cellfun(@(m) 2 * m, unit, 'UniformOutput', false);
+  half = cellfun(@(m) m / 2, unit, 'UniformOutput', false);
+  phi = cofil_with(group_args(I, table, n, 'PHI', 0), 9, twice, 10, half);
+  doubled = stackop_call(phi, 1){1};
+  assert(isequal(doubled, 2 * stackop_call(cofil_with(phi, 9, unit, 10, unit), 1){1}));
+  back = stackop_call(cofil_with(phi, 15, 'PHI_T', 1, doubled(:)), 1){1};
+  assert(max(abs(back(inside) ./ covered{1}(inside) - I(inside))) < 2e-5);
 
   % The spectrum cache saves work and changes no bit; names ignore case.
   for method = {'t', 'w', 'g', 'PHI'}
