@@ -1,5 +1,5 @@
-// The nine group methods. Every temporary comes from the kernel set's
-// allocators and goes back before the method returns.
+// The group methods, nine names for eight operations. Every temporary comes
+// from the kernel set's allocators and goes back before the method returns.
 #include "group_methods.h"
 
 #include <strings.h>
@@ -198,11 +198,11 @@ void process_get_weights(const MethodInputs& in, const MethodOutputs& out) {
 
 }  // namespace
 
-GroupMethod method_by_name(const char* name) {
+std::optional<GroupMethod> method_by_name(const char* name) {
   for (const Name& entry : kNames) {
     if (strcasecmp(name, entry.text) == 0) return entry.method;
   }
-  return GroupMethod::none;
+  return std::nullopt;
 }
 
 int threshold_group(GroupRecord& record, const float* T, float* ratios, bool hard) {
@@ -247,8 +247,6 @@ void run_group_method(GroupMethod method, const MethodInputs& in, const MethodOu
       return process_external(in, out);
     case GroupMethod::external_spectrum:
       return process_external_spectrum(in, out);
-    case GroupMethod::none:
-      return;
   }
 }
 

@@ -4,6 +4,7 @@
 // group's count and weight values.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "aligned_buffer.h"
@@ -20,11 +21,10 @@ enum class GroupMethod {
   get_weights,        // "GetW"
   external,           // "e": a function of the caller on the blocks
   external_spectrum,  // "ef": the same on the 3-D spectra
-  none,               // an unknown name
 };
 
-// Compared without regard to case; GroupMethod::none for an unknown name.
-GroupMethod method_by_name(const char* name);
+// Compared without regard to case; nothing for an unknown name.
+std::optional<GroupMethod> method_by_name(const char* name);
 
 // The caller's function on one group: two n x n x k stacks in (slice i for
 // block i, column-major), three stacks and a scalar out.

@@ -27,7 +27,7 @@ struct ProcessorInputs {
   const float* group_weights = nullptr;  // G elements, or null
   bool hard = false;
   const float* window = nullptr;
-  GroupMethod method = GroupMethod::none;
+  GroupMethod method = GroupMethod::threshold;
   GroupCallback* callback = nullptr;
 };
 

@@ -1,4 +1,5 @@
-// mexCallMATLABWithTrap around the caller's group function.
+// mexCallMATLABWithTrap around the caller's group function, and the check that
+// its name names one.
 #include "host_callback.h"
 
 namespace cofil::group_tools {
@@ -14,12 +15,8 @@ void warn_with_message(mxArray* exception) {
   mxArray* copy = mxIsStruct(exception) ? nullptr : mxGetProperty(exception, 0, "message");
   const mxArray* message = copy ? copy : mxGetField(exception, 0, "message");
   char* text = message ? mxArrayToString(message) : nullptr;
-  if (text) {
-    mexWarnMsgIdAndTxt("cofil:callbackFailed", "%s", text);
-    mxFree(text);
-  } else {
-    mexWarnMsgIdAndTxt("cofil:callbackFailed", "the group function failed");
-  }
+  mexWarnMsgIdAndTxt("cofil:callbackFailed", "%s", text ? text : "the group function failed");
+  if (text) mxFree(text);
   if (copy) mxDestroyArray(copy);
 }
 
@@ -27,7 +24,28 @@ bool usable_stack(const mxArray* a, size_t elements) {
   return a && mxIsSingle(a) && !mxIsComplex(a) && mxGetNumberOfElements(a) >= elements;
 }
 
+// exist(name) or exist(name, type) as the host answers it.
+double exist_code(const char* name, const char* type) {
+  mxArray* args[2] = {mxCreateString(name), type ? mxCreateString(type) : nullptr};
+  mxArray* result = nullptr;
+  mexCallMATLAB(1, &result, type ? 2 : 1, args, "exist");
+  const double code = mxIsNumeric(result) && !mxIsEmpty(result) ? mxGetScalar(result) : 0.0;
+  mxDestroyArray(result);
+  for (mxArray* a : args)
+    if (a) mxDestroyArray(a);
+  return code;
+}
+
 }  // namespace
+
+bool names_function(const char* name) {
+  const double code = exist_code(name, nullptr);
+  if (code == 2 || code == 3 || code == 5 || code == 6 || code == 8 || code == 103) return true;
+  if (code != 1) return false;
+  // A variable of that name hides the function from exist(name) alone.
+  const double file = exist_code(name, "file");
+  return file == 2 || file == 3 || file == 6 || exist_code(name, "builtin") == 5;
+}
 
 void HostCallback::prepare(int n, int k, float** first, float** second) {
   release();

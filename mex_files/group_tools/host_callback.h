@@ -9,6 +9,11 @@
 
 namespace cofil::group_tools {
 
+// True when the host can call `name` as a function: a function file (.m, MEX
+// or P-code), a built-in, a class, or under Octave a command-line function.
+// A name that is none of these would fail in every group.
+bool names_function(const char* name);
+
 class HostCallback final : public GroupCallback {
  public:
   explicit HostCallback(const char* function_name) : name_(function_name) {}

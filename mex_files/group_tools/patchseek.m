@@ -26,9 +26,18 @@
 %   candidate of equal distance stands behind earlier ones. Rows past the end
 %   of a list hold 0. match_distances (single, N2 x R) holds the distances and
 %   is made only when exactly two outputs are requested. A reference whose
-%   block does not fit its slice is reported and its column stays zero.
+%   block does not fit its slice is reported on a line of its own, "Invalid
+%   reference block (partially located outside the image). Block index r"
+%   (r its position in ref_indices), and its column stays zero.
 %
-%   More than 9 inputs or 2 outputs, and a negative radius, are refused
-%   (cofil:badInput).
+%   Refused before any work, with cofil:badInput and a message that names the
+%   input and quotes what was passed: other than 9 inputs, more than 2
+%   outputs; an image that is not real single, or of other than 2 or 3
+%   dimensions ("Input array should be 2D or 3D"); ref_indices that are not
+%   int32 or not linear indices of the image; a block_size, search_radius,
+%   slice_radius or max_group_size that is not one finite double within the
+%   int range, or whose integer part is below 1 (block_size, max_group_size)
+%   or 0 (the radii); a match_threshold or parity_mode that is not one real
+%   double.
 %
 %   See also STACKOP.

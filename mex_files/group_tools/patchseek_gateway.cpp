@@ -47,7 +47,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     reject("max_group_size is too large (got %d).", settings.max_group_size);
 
   const mwSize rank = mxGetNumberOfDimensions(image);
-  if (rank != 2 && rank != 3) mexErrMsgTxt("Input array should be 2D or 3D");
+  if (rank != 2 && rank != 3) reject("Input array should be 2D or 3D");
   const mwSize* dims = mxGetDimensions(image);
   const double plane = static_cast<double>(dims[0]) * static_cast<double>(dims[1]);
   const double pixels = plane * static_cast<double>(rank == 3 ? dims[2] : 1);
@@ -79,7 +79,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   auto* table = static_cast<std::int32_t*>(mxGetData(plhs[0]));
   gateway::guarded([&] {
     group_tools::match_blocks(volume, indices, R, settings, table, distances, [](int r) {
-      mexPrintf("Invalid reference block (partially located outside the image). Block index %d",
+      mexPrintf("Invalid reference block (partially located outside the image). Block index %d\n",
                 r + 1);
     });
   });

@@ -22,8 +22,10 @@
 %                    with X read row by row.
 %   fwd_group_transforms, inv_group_transforms  cells; element k holds the
 %                    single k x k F and G for groups of k (along the group F*v
-%                    and G'*t); fwd_group_transforms = {} uses the Haar pair.
-%   kaiser_window    single n x n window that multiplies every estimate.
+%                    and G'*t); fwd_group_transforms = {} uses the Haar pair
+%                    and inv_group_transforms is then not read.
+%   kaiser_window    single n x n window that multiplies every estimate
+%                    (t, w, g, gNonSeparable2D and ef).
 %   options          struct: Use2DTBuffers (flag, default true) caches
 %                    block spectra; NumThreads is read and has no effect.
 %   pow2_groups      flag: round every group length down to a power of 2.
@@ -35,10 +37,14 @@
 %                    'PHI' the 3-D spectra (n^2 x d x G), 'PHI_T' back from
 %                    them, 'GetW' the weights alone, 'e' or 'ef' a function
 %                    of your own on the blocks or spectra (case is ignored).
+%                    Any other name is refused.
 %   group_weights    single, one weight per group for g, gNonSeparable2D, ef
 %                    and GetW (another class is refused).
-%   callback_name    the function of e and ef, called once per group of k
-%                    blocks as [est, w, w2, count] = f(stack1, stack2). The
+%   callback_name    the name (text, not a handle) of the function of e and
+%                    ef, which must be one the host can call: a function file
+%                    on the path, a built-in or a class. It is called once per
+%                    group of k blocks as [est, w, w2, count] = f(stack1,
+%                    stack2). The
 %                    stacks are single n x n x k. For e, slice i is block i
 %                    of source and of second_source (zeros without one), and
 %                    est, w and w2, single n x n x k, are added as they are:
@@ -58,8 +64,19 @@
 %   holds the kept count (g) or the function's scalar (e, ef) per group and
 %   group_weights_used the weight applied (t, w, g, ef); -1 where none.
 %
-%   More than 17 inputs or 5 outputs, and an image source or second source
-%   whose rows (or columns a slice) are not those of image_size, are refused
-%   (cofil:badInput).
+%   Refused before any work, with cofil:badInput and a message that names the
+%   input and quotes what was passed: fewer than 15 or more than 17 inputs,
+%   more than 5 outputs; an image_size of other than 2 or 3 elements ("Input
+%   array should be 2D or 3D"); an unknown method ("Processing method
+%   unknown! ..."); a table index outside the image or a block that leaves
+%   it; a missing or wrongly sized block matrix, group transform, threshold
+%   array or window for a group length that occurs; a NaN or Inf entry in a
+%   block matrix, a group transform or the window that the method reads, and
+%   an all-zero window; an image source or second source whose rows (or
+%   columns a slice) are not those of image_size; a missing or unknown
+%   callback_name for e and ef. Entries are checked for NaN, Inf and zeros
+%   only where the method reads them (GetW reads no matrix and no window, e
+%   no matrix, PHI no inv_group_transforms, PHI_T no fwd_group_transforms
+%   matrix).
 %
 %   See also PATCHSEEK.

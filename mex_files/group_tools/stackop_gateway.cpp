@@ -33,7 +33,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     mexErrMsgIdAndTxt("cofil:internal", "not enough memory for this call");
   }
   cofil::kernels::select_processor_slot();
-  if (call.unknown_method) mexPrintf("Processing method unknown!\n");
 
   ProcessorInputs& in = call.core;
   const GroupGeometry& geo = in.geometry;

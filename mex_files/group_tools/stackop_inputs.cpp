@@ -4,10 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "gateway.h"
+#include "host_callback.h"
 #include "scalar_inputs.h"
 
 namespace cofil::group_tools {
@@ -40,7 +42,7 @@ const float* optional_single(const mxArray* a) {
 
 std::vector<mwSize> image_dims(const mxArray* a) {
   const size_t count = mxGetNumberOfElements(a);
-  if (count != 2 && count != 3) mexErrMsgTxt("Input array should be 2D or 3D");
+  if (count != 2 && count != 3) reject("Input array should be 2D or 3D");
   if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a))
     reject("image_size must be a real, full double vector (got %s).", passed(a).c_str());
   std::vector<mwSize> dims;
@@ -80,6 +82,13 @@ bool reads_group_weights(GroupMethod m) {
 bool calls_out(GroupMethod m) {
   return m == GroupMethod::external || m == GroupMethod::external_spectrum;
 }
+
+// The forward transform reads fwd_group_transforms, the inverse one
+// inv_group_transforms; both read the two block matrices.
+bool reads_forward(GroupMethod m) {
+  return transforms_groups(m) && m != GroupMethod::phi_transpose;
+}
+bool reads_inverse(GroupMethod m) { return transforms_groups(m) && m != GroupMethod::phi; }
 
 // Some column begins with a block (the others are skipped).
 bool names_a_group(const GroupGeometry& geo) {
@@ -122,12 +131,20 @@ void read_block_matrices(const mxArray* fwd, const mxArray* inv, int n, Transfor
         "the non-separable transform (got %s and %s).",
         n, n, static_cast<long long>(n) * n, static_cast<long long>(n) * n, passed(fwd).c_str(),
         passed(inv).c_str());
+  gateway::require_finite_elements(fwd, "fwd_block_matrix");
+  gateway::require_finite_elements(inv, "inv_block_matrix");
   t.fwd_block = static_cast<const float*>(mxGetData(fwd));
   t.inv_block = static_cast<const float*>(mxGetData(inv));
 }
 
+// Element k of a group-transform cell that the method reads, for messages.
+void require_finite_cell_element(const mxArray* e, const char* cell, int k) {
+  const std::string name = std::string(cell) + "{" + std::to_string(k) + "}";
+  gateway::require_finite_elements(e, name.c_str());
+}
+
 void read_group_transforms(const mxArray* fwd, const mxArray* inv, const std::set<int>& lengths,
-                           TransformSet& t) {
+                           GroupMethod m, TransformSet& t) {
   t.haar = mxGetNumberOfElements(fwd) == 0;
   t.fwd.assign(t.d, nullptr);
   t.inv.assign(t.d, nullptr);
@@ -147,6 +164,8 @@ void read_group_transforms(const mxArray* fwd, const mxArray* inv, const std::se
           "fwd_group_transforms{%d} and inv_group_transforms{%d} must be real single %d x %d "
           "matrices, as match_table has groups of %d blocks (got %s and %s).",
           k, k, k, k, k, passed(f).c_str(), passed(i).c_str());
+    if (reads_forward(m)) require_finite_cell_element(f, "fwd_group_transforms", k);
+    if (reads_inverse(m)) require_finite_cell_element(i, "inv_group_transforms", k);
     t.fwd[k - 1] = static_cast<const float*>(mxGetData(f));
     t.inv[k - 1] = static_cast<const float*>(mxGetData(i));
   }
@@ -254,8 +273,13 @@ StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
     reject("method must be a char array (got %s).", passed(prhs[14]).c_str());
   char method[25];
   mxGetString(prhs[14], method, sizeof method);
-  in.method = method_by_name(method);
-  call.unknown_method = in.method == GroupMethod::none;
+  const std::optional<GroupMethod> chosen = method_by_name(method);
+  if (!chosen)
+    reject(
+        "Processing method unknown! method must be t, w, g, gNonSeparable2D, PHI, PHI_T, GetW, e "
+        "or ef, in any case (got '%s').",
+        mxArrayToString(prhs[14]));
+  in.method = *chosen;
 
   const mxArray* weights = nrhs >= 16 && !mxIsEmpty(prhs[15]) ? prhs[15] : nullptr;
   if (weights && reads_group_weights(in.method)) {
@@ -277,7 +301,7 @@ StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
   if (!lengths.empty() && nn * *lengths.rbegin() > INT_MAX / 4)
     reject("block_size^2 times the largest group (%d) is too large.", *lengths.rbegin());
   const GroupMethod m = in.method;
-  const bool needs_source = m != GroupMethod::get_weights && m != GroupMethod::none;
+  const bool needs_source = m != GroupMethod::get_weights;
   if (needs_source && !lengths.empty()) {
     const bool want_stacked = m == GroupMethod::phi_transpose;
     if (!in.source || in.source_stacked != want_stacked)
@@ -305,7 +329,7 @@ StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
           "fwd_group_transforms and inv_group_transforms must be cell arrays, or an empty "
           "fwd_group_transforms for the Haar transform (got %s and %s).",
           passed(prhs[8]).c_str(), passed(prhs[9]).c_str());
-    read_group_transforms(prhs[8], prhs[9], lengths, t);
+    read_group_transforms(prhs[8], prhs[9], lengths, m, t);
   }
   if (uses_thresholds(m)) {
     if (!lengths.empty() && !mxIsCell(prhs[4]))
@@ -315,12 +339,20 @@ StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
   }
   if (uses_window(m)) {
     in.window = optional_single(prhs[10]);
-    if (!lengths.empty() && (!in.window || !has_shape(prhs[10], geo.n, geo.n)))
-      reject("kaiser_window must be a real single %d x %d array (got %s).", geo.n, geo.n,
-             passed(prhs[10]).c_str());
+    if (!lengths.empty()) {
+      if (!in.window || !has_shape(prhs[10], geo.n, geo.n))
+        reject("kaiser_window must be a real single %d x %d array (got %s).", geo.n, geo.n,
+               passed(prhs[10]).c_str());
+      gateway::require_usable_window(prhs[10], "kaiser_window");
+    }
   }
-  if (calls_out(m) && !lengths.empty() && !call.callback_name)
-    reject("callback_name must name the function that method %s calls.", method);
+  if (calls_out(m) && !lengths.empty()) {
+    if (!call.callback_name)
+      reject("callback_name must name the function that method %s calls.", method);
+    if (!names_function(call.callback_name))
+      reject("callback_name must name a function the host can call (got '%s').",
+             call.callback_name);
+  }
   return call;
 }
 

@@ -13,8 +13,7 @@ namespace cofil::group_tools {
 struct StackopCall {
   ProcessorInputs core;
   std::vector<mwSize> image_dims;  // as image_size gives them, 2 or 3
-  bool unknown_method = false;
-  char* callback_name = nullptr;  // host string (mxFree)
+  char* callback_name = nullptr;   // host string (mxFree)
 };
 
 StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]);

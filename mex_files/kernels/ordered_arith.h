@@ -1,5 +1,5 @@
 // Internal: single-precision multiplies and adds whose first source operand
-// is always the left operand as written. On x86 an operation on two NaNs
+// is always the left operand of the call. On x86 an operation on two NaNs
 // returns the first source's NaN, and the compiler may swap the operands of
 // a plain * or + (GCC writes the packed intrinsics as vector arithmetic too),
 // so the NaN a result carries would depend on the compiler and the slot.

@@ -17,10 +17,16 @@ namespace cofil {
 
 inline void reject_input(const char* message) { gateway::reject("%s", message); }
 
+// One output, also when none is requested: the host then keeps it as ans.
+inline void require_one_output(int nlhs) {
+  if (nlhs > 1) reject_input("One output required");
+}
+
 // The core reads inputs as plain arrays of samples, which complex and sparse arrays are not.
 inline void require_plain(const mxArray* input, const char* name) {
   if (mxIsComplex(input) || mxIsSparse(input))
-    gateway::reject("%s must be a real, non-sparse array", name);
+    gateway::reject("%s must be a real, non-sparse array (got %s)", name,
+                    gateway::described(input).c_str());
 }
 
 // The value of a scalar input: exactly one element.

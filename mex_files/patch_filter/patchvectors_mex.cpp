@@ -6,12 +6,12 @@
 using namespace cofil;
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 3) mexErrMsgTxt("At least three inputs required.");
-  if (nlhs != 1) mexErrMsgTxt("One output required");
+  if (nrhs < 3) reject_input("At least three inputs required.");
+  require_one_output(nlhs);
   for (int i = 0; i < nrhs; ++i)
-    if (!mxIsDouble(prhs[i])) mexErrMsgTxt("Inputs must be double");
+    if (!mxIsDouble(prhs[i])) reject_input("Inputs must be double");
   const mwSize rank = mxGetNumberOfDimensions(prhs[0]);
-  if (rank != 2 && rank != 3) mexErrMsgTxt("Image must be 2D");
+  if (rank != 2 && rank != 3) reject_input("Image must be 2D");
   gateway::require_input_count(nrhs, 3, 3);
 
   const char* const names[] = {"image", "patch_radius", "thread_count"};
@@ -23,9 +23,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                        static_cast<std::ptrdiff_t>(extent[1]),
                        rank == 3 ? static_cast<std::ptrdiff_t>(extent[2]) : 1};
   if (!has_interior(dims, a))
-    reject_input(
-        "image must have more than 2*patch_radius rows and columns (and slices, when it has 4 "
-        "or more)");
+    gateway::reject(
+        "image must have more than 2*patch_radius = %lld rows and columns (and slices, when it "
+        "has 4 or more) (got %s)",
+        2LL * a, gateway::described(prhs[0]).c_str());
 
   const PatchVectorShape shape = patch_vector_shape(dims, a);
   plhs[0] = mxCreateDoubleMatrix(shape.length, shape.count, mxREAL);

@@ -11,13 +11,17 @@ ImageDims filtered_dims(const ImageDims& dims, int H) {
   return {dims.rows - 2 * H, dims.cols - 2 * H, is_volume(dims) ? dims.third - 2 * H : dims.third};
 }
 
+namespace {
+
+// The weight of a neighbour whose patch vector lies at squared distance d2, given 1 / (h * h).
+// Identical patches weigh 1 for every h, also for h = 0: that is the limit of exp(-d2 / h^2) as
+// h goes to 0, where the plain product would be 0 * Inf = NaN. In single precision the
+// exponential is evaluated in double and narrowed.
 template <class Sample>
 Sample patch_weight(Sample d2, Sample inv_h2) {
   if (d2 == 0) return 1;
   return static_cast<Sample>(std::exp(static_cast<double>(-d2 * inv_h2)));
 }
-
-namespace {
 
 // Where pixel (row, col[, slice]) finds its patch vector.
 template <class Sample>
@@ -141,7 +145,6 @@ ThreadRunStatus vecfilter_run(const Sample* image, const ImageDims& dims, const 
 }
 
 #define COFIL_VECFILTER_INSTANTIATE(Sample)                                                      \
-  template Sample patch_weight<Sample>(Sample, Sample);                                          \
   template void filter2D<Sample>(const filter_thread_args<Sample>&);                             \
   template Sample Filterstep3D<Sample>(const filter_thread_args<Sample>&, std::ptrdiff_t,        \
                                        std::ptrdiff_t, std::ptrdiff_t);                          \

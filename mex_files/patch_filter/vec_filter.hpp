@@ -14,13 +14,6 @@ namespace cofil {
 // keeps its channels.
 ImageDims filtered_dims(const ImageDims& dims, int H);
 
-// The weight of a neighbour whose patch vector lies at squared distance d2, given 1 / (h * h).
-// Identical patches weigh 1 for every h, also for h = 0: that is the limit of exp(-d2 / h^2) as
-// h goes to 0, where the plain product would be 0 * Inf = NaN. In single precision the
-// exponential is evaluated in double and narrowed.
-template <class Sample>
-Sample patch_weight(Sample d2, Sample inv_h2);
-
 // What one filter thread works on: the interior rows thread_index, thread_index + thread_count,
 // ... (counted from the first interior row) of every interior column and slice.
 template <class Sample>

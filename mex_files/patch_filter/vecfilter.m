@@ -15,14 +15,27 @@
 %                     refused.
 %   thread_count      number of threads (1 or more).
 %   Every input must be double, each scalar a single number; the radii and
-%   thread_count are truncated. A seventh input is refused.
+%   thread_count are truncated.
 %
 %   F is double, [M-2H, N-2H, K] (volume: [M-2H, N-2H, D-2H]) with H = a + s:
 %   pixel (r, c) of F belongs to pixel (r+H, c+H) of the image. The pixel itself
-%   enters with the largest neighbour weight.
+%   enters with the largest neighbour weight. With no output requested F goes
+%   to ans.
 %
-%   Example:
-%     I = double(imread('camera.png')) / 255;
+%   Every refused call raises cofil:badInput: fewer than three inputs ("At
+%   least three inputs required."), more than one output ("One output
+%   required"), an input that is not double ("Inputs must be double"), an
+%   image of more than three dimensions ("Image must be 2D or 3D"),
+%   patch_vectors of more than two dimensions ("input vectors must be 2D"),
+%   other than six inputs, a complex or sparse input, a scalar input with
+%   other than one element, a radius or thread_count that is not finite, whose
+%   integer part is below 0 (radii) or 1 (thread_count) or beyond the int
+%   range, a NaN filter_strength, an image with no pixel H from every border,
+%   and patch_vectors with another number of columns than PATCHVECTORS gives
+%   for this image.
+%
+%   Example, from the project's root folder:
+%     I = double(imread('data/camera.png')) / 255;
 %     V = patchvectors(I, 3, 4);
 %     F = vecfilter(I, V, 3, 5, 0.1, 4);
 %

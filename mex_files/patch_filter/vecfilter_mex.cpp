@@ -23,17 +23,18 @@ constexpr const char* kClassMessage = "Inputs must be double";
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 3) mexErrMsgTxt("At least three inputs required.");
-  if (nlhs != 1) mexErrMsgTxt("One output required");
+  if (nrhs < 3) reject_input("At least three inputs required.");
+  require_one_output(nlhs);
   for (int i = 0; i < nrhs; ++i)
-    if (mxGetClassID(prhs[i]) != kSampleClass) mexErrMsgTxt(kClassMessage);
+    if (mxGetClassID(prhs[i]) != kSampleClass) reject_input(kClassMessage);
   const mwSize rank = mxGetNumberOfDimensions(prhs[0]);
-  if (rank != 2 && rank != 3) mexErrMsgTxt("Image must be 2D or 3D");
-  if (mxGetNumberOfDimensions(prhs[1]) != 2) mexErrMsgTxt("input vectors must be 2D");
+  if (rank != 2 && rank != 3) reject_input("Image must be 2D or 3D");
+  if (mxGetNumberOfDimensions(prhs[1]) != 2) reject_input("input vectors must be 2D");
   if (nrhs < 6)
-    reject_input(
-        "six inputs required: image, patch_vectors, patch_radius, neighbour_radius, "
-        "filter_strength, thread_count");
+    gateway::reject(
+        "needs 6 inputs (image, patch_vectors, patch_radius, neighbour_radius, filter_strength, "
+        "thread_count), got %d.",
+        nrhs);
   gateway::require_input_count(nrhs, 6, 6);
 
   const char* const names[] = {"image",           "patch_vectors",
@@ -52,15 +53,16 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                        rank == 3 ? static_cast<std::ptrdiff_t>(extent[2]) : 1};
   const std::ptrdiff_t H = static_cast<std::ptrdiff_t>(a) + s;
   if (!has_interior(dims, H))
-    reject_input(
-        "image must have more than 2*(patch_radius + neighbour_radius) rows and columns (and "
-        "slices, when it has 4 or more)");
+    gateway::reject(
+        "image must have more than 2*(patch_radius + neighbour_radius) = %lld rows and columns "
+        "(and slices, when it has 4 or more) (got %s)",
+        static_cast<long long>(2 * H), gateway::described(prhs[0]).c_str());
   const std::size_t columns = patch_vector_shape(dims, a).count;
   if (mxGetN(prhs[1]) != columns)
-    mexErrMsgIdAndTxt("cofil:badInput",
-                      "patch_vectors must have %llu columns, one per pixel at least patch_radius "
-                      "from the border, as patchvectors gives for this image and patch_radius",
-                      static_cast<unsigned long long>(columns));
+    gateway::reject(
+        "patch_vectors must have %llu columns, one per pixel at least patch_radius from the "
+        "border, as patchvectors gives for this image and patch_radius (got %s)",
+        static_cast<unsigned long long>(columns), gateway::described(prhs[1]).c_str());
 
   const ImageDims out_dims = filtered_dims(dims, static_cast<int>(H));
   const mwSize out_extent[3] = {static_cast<mwSize>(out_dims.rows),

@@ -18,7 +18,7 @@ namespace {
 
 using fixtures::random_values;
 
-TEST(ThresholdGroup, StrictHardAndSoftRules) {
+TEST(ThresholdGroup, HardAndSoftThresholdsCompareStrictly) {
   const float inf = std::numeric_limits<float>::infinity();
   const struct {
     bool hard;
@@ -159,6 +159,13 @@ TEST(GroupMethods, HardThresholdZeroGivesTheWeightedBlocks) {
   expect_near(out.estimate, f.weighted_sum({1e5, 1e5}, true), 1e-6);
   expect_near(out.weight, f.weighted_sum({1e5, 1e5}, false), 0.0);
   for (float v : out.weight_sq) EXPECT_EQ(v, 0.0f);
+  // Thresholds are read only for the lengths that occur, 3 and 4.
+  ProcessorInputs in = f.inputs(GroupMethod::threshold);
+  in.threshold_elements[0] = in.threshold_elements[1] = nullptr;
+  auto again = f.outputs();
+  process_groups(in, again.views());
+  EXPECT_EQ(again.estimate, out.estimate);
+  EXPECT_EQ(again.weight, out.weight);
 }
 
 TEST(GroupMethods, ThresholdOverEveryCoefficientZeroesTheEstimate) {
@@ -300,9 +307,9 @@ TEST(GroupMethods, CallOutOnBlocksAndOnSpectra) {
   }
 }
 
-TEST(GroupMethods, FailedCallOutsAndUnknownMethodsAddNothing) {
+TEST(GroupMethods, FailedCallOutsAddNothing) {
   const Fixture f;
-  for (GroupMethod m : {GroupMethod::external, GroupMethod::external_spectrum, GroupMethod::none}) {
+  for (GroupMethod m : {GroupMethod::external, GroupMethod::external_spectrum}) {
     FakeCallback failing(FakeCallback::Answer::fail);
     ProcessorInputs in = f.inputs(m);
     in.callback = &failing;

@@ -1,4 +1,4 @@
-// Gathering, the 3-D transform pair and scattering against literal element
+// Gathering, the 3-D transform pair and scattering against plain element
 // loops (same order of every product and sum), the spectrum cache, stacked
 // spectra and the group-length rule.
 #include "group_record.h"
@@ -17,8 +17,8 @@ using fixtures::expect_same_bits;
 using fixtures::random_values;
 using fixtures::Transforms;
 
-// Literal 3-D forward transform of k row-major blocks; spectrum layout j*k + i.
-std::vector<float> literal_forward(const Transforms& t, const std::vector<float>& blocks, int k) {
+// Plain-loop 3-D forward transform of k row-major blocks; spectrum layout j*k + i.
+std::vector<float> plain_forward(const Transforms& t, const std::vector<float>& blocks, int k) {
   const int n = t.set.n, nn = n * n;
   std::vector<float> s2(nn * k), s3(nn * k);
   for (int i = 0; i < k; ++i) {
@@ -55,8 +55,8 @@ std::vector<float> literal_forward(const Transforms& t, const std::vector<float>
   return s3;
 }
 
-// Literal inverse: G_k transposed along the group, then B*S*A (or B*s).
-std::vector<float> literal_inverse(const Transforms& t, const std::vector<float>& s3, int k) {
+// Plain-loop inverse: G_k transposed along the group, then B*S*A (or B*s).
+std::vector<float> plain_inverse(const Transforms& t, const std::vector<float>& s3, int k) {
   const int n = t.set.n, nn = n * n;
   const std::vector<float>& G = t.Gm[k - 1];
   std::vector<float> s2(nn * k), blocks(nn * k);
@@ -116,7 +116,7 @@ Image random_group(int M, int N, int n, int k, unsigned seed) {
   return im;
 }
 
-TEST(GroupTransforms, MatchLiteralLoopsBitForBit) {
+TEST(GroupTransforms, MatchPlainLoopsBitForBit) {
   const struct {
     int n, k;
     bool nonseparable;
@@ -139,10 +139,10 @@ TEST(GroupTransforms, MatchLiteralLoopsBitForBit) {
           ASSERT_EQ(blocks[i * c.n * c.n + y * c.n + x], im.pixels[p + y + x * im.M]);
     }
     forward_transform_3d(t.set, r, nullptr);
-    const std::vector<float> s3 = literal_forward(t, blocks, c.k);
+    const std::vector<float> s3 = plain_forward(t, blocks, c.k);
     expect_same_bits(r.spectra_3d.get(), s3.data(), r.nnk);
     inverse_transform_3d(t.set, r);
-    const std::vector<float> back = literal_inverse(t, s3, c.k);
+    const std::vector<float> back = plain_inverse(t, s3, c.k);
     expect_same_bits(r.blocks.get(), back.data(), r.nnk);
   }
 }
@@ -242,7 +242,7 @@ TEST(GatherScatter, StackedSpectraRoundTripAndSlotsPastTheGroupStayZero) {
   }
 }
 
-TEST(GroupLength, LeadingEntriesAndPowerOfTwoRule) {
+TEST(GroupLength, LeadingEntriesRoundedDownToAPowerOfTwo) {
   const struct {
     std::vector<std::int32_t> column;
     bool pow2;

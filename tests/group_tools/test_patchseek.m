@@ -46,7 +46,10 @@ function test_patchseek()
   assert(isempty(strfind(out, 'Block index 1')) && isempty(strfind(out, 'Block index 3')), out);
   assert(all(T(:, 2) == 0) && T(1, 1) == 1 && T(1, 3) == 20);
 
-  % A block larger than the image: every reference invalid, all zero.
+  % A block larger than the image: every reference invalid, all zero, one
+  % line each.
   out = evalc('T = patchseek(I, int32([1 2]), 10, 1, 0, 3, 1e9, 0, struct());');
-  assert(numel(strfind(out, 'Invalid reference block')) == 2 && all(T(:) == 0));
+  line = 'Invalid reference block (partially located outside the image). Block index %d\n';
+  assert(strcmp(out, [sprintf(line, 1), sprintf(line, 2)]), out);
+  assert(all(T(:) == 0));
 end

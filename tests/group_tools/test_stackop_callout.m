@@ -52,6 +52,20 @@ function test_stackop_callout()
   end
   out = stackop_call([group_args(I, table, n, 'e', 0), {[], 'group_echo'}], 1);
   assert(any(out{1}(:) ~= 0));
+  % A variable of the function's name where stackop is called hides the
+  % function from exist(name) but not from the call: the name is accepted.
+  group_echo = 0;
+  E = stackop(group_args(I, table, n, 'e', 0){:}, [], 'group_echo');
+  assert(isequal(E, out{1}) && group_echo == 0);
+  % A variable that is no function is refused like any unknown name.
+  not_a_function = 1;
+  try
+    stackop(group_args(I, table, n, 'e', 0){:}, [], 'not_a_function');
+    error('test:noError', 'a variable name was taken for a function');
+  catch err
+    assert(strcmp(err.identifier, 'cofil:badInput'), err.message);
+  end
+  assert(not_a_function == 1);
 end
 
 function out = stackop_call(args, count)

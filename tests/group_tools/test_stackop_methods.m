@@ -33,6 +33,33 @@ function test_stackop_methods()
   assert(max(abs(out{1}(:) - E_ref(:))) <= 1e-4 * max(abs(E_ref(:))));
   assert(max(abs(out{2}(:) - W_ref(:))) <= 1e-5 * max(W_ref(:)));
   assert(max(abs(double(out{5}) - used_ref) ./ used_ref) < 1e-5);
+  % The same Haar matrices given as cells run the matrix path along the
+  % group: equal up to rounding, with the same coefficients kept.
+  cells = cellfun(@single, H, 'UniformOutput', false);
+  cells{3} = single(eye(3));  % groups of 3 never occur
+  by_matrix = stackop_call(cofil_with(args, 9, cells, 10, cells), 5);
+  assert(max(abs(by_matrix{1}(:) - E_ref(:))) <= 1e-4 * max(abs(E_ref(:))));
+  assert(max(abs(by_matrix{1}(:) - out{1}(:))) <= 1e-5 * max(abs(out{1}(:))));
+  assert(max(abs(by_matrix{5} - out{5}) ./ out{5}) < 1e-5);
+  % Along a group the forward matrix is applied as F*v and the inverse as
+  % G'*t: a cyclic shift, whose inverse is its transpose, not itself, gives
+  % the blocks back at threshold 0.
+  P = cells;
+  for k = [1 2 4 8]
+    P{k} = single(circshift(eye(k), 1));
+  end
+  permuted = stackop_call(cofil_with(group_args(I, table, n, 't', 0), 9, P, 10, P), 2);
+  assert(close_to_image(permuted{1}, permuted{2}));
+  % PHI reads the forward cell and PHI_T the inverse one: twice the identity
+  % forward and half of it back double the spectra and give the blocks back.
+  unit = cellfun(@(m) single(eye(rows(m))), cells, 'UniformOutput', false);
+  twice = cellfun(@(m) 2 * m, unit, 'UniformOutput', false);
+  half = cellfun(@(m) m / 2, unit, 'UniformOutput', false);
+  phi = cofil_with(group_args(I, table, n, 'PHI', 0), 9, twice, 10, half);
+  doubled = stackop_call(phi, 1){1};
+  assert(isequal(doubled, 2 * stackop_call(cofil_with(phi, 9, unit, 10, unit), 1){1}));
+  back = stackop_call(cofil_with(phi, 15, 'PHI_T', 1, doubled(:)), 1){1};
+  assert(max(abs(back(inside) ./ covered{1}(inside) - I(inside))) < 2e-5);
 
   % The spectrum cache saves work and changes no bit; names ignore case.
   for method = {'t', 'w', 'g', 'PHI'}
@@ -90,11 +117,6 @@ function test_stackop_methods()
   out = stackop_call(group_args(I, table, n, 'GetW', 0), 5);
   assert(isequal(out{1}, out{2}, out{3}) && all(out{4} == -1) && all(out{5} == -1));
   assert(max(covered{1}(:)) > 1);
-
-  % An unknown name: one message, zero sums, -1 per group.
-  text = evalc('out = stackop_call(group_args(I, table, n, ''tt'', 0), 5);');
-  assert(numel(strfind(text, 'Processing method unknown!')) == 1, text);
-  assert(all(cellfun(@(o) all(o(:) == 0), out(1:3))) && all(out{4} == -1) && all(out{5} == -1));
 
   % No outputs requested: the call runs and creates nothing.
   stackop(group_args(I, table, n, 't', 0){:});

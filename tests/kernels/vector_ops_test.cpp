@@ -39,7 +39,9 @@ struct Misaligned {
 
 std::uintptr_t addr(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
-// dot_f32 as its partial sums are described, written independently.
+// dot_f32 modelled independently: below 16 elements an even and an odd
+// partial sum; from 16 on an unaligned head into P_0, sixteen sums and a
+// fixed tree that adds them.
 float dot_model(const Misaligned& a, const Misaligned& b, int n) {
   const auto prod = [&](int i) { return mul_left_first(a.get(i), b.get(i)); };
   const auto add = add_left_first;
@@ -98,9 +100,9 @@ TEST_P(VectorOps, DotFollowsItsPartialSumsAtEveryMisalignment) {
 
 // Products carry a[i]'s NaN and sums the earlier partial sum's, on every
 // slot: with NaNs everywhere (payloads growing with i) the result carries the
-// NaN of the product that the stated order adds first into the final left
+// NaN of the product that the partial sums add first into the final left
 // sum; n = 3 gives (p1 + p2) + p0, so a[1]'s.
-TEST_P(VectorOps, DotNanPayloadFollowsTheStatedOperandOrder) {
+TEST_P(VectorOps, DotNanPayloadFollowsTheOrderOfPartialSums) {
   for (const NanPair& nans : nan_pairs()) {
     for (int n : {1, 2, 3, 8, 15, 16, 17, 32, 33, 64}) {
       for (int offset_a : {0, 4, 12}) {
