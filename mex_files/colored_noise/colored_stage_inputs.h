@@ -1,6 +1,7 @@
 // The inputs both coloured-noise stages read beyond the scan settings, block
 // transforms and group cells of every stage: the noise sigmas and the double
-// window, checked before any work.
+// window; and the checks of values every module refuses (negative radii,
+// non-finite transforms, unusable windows). All before any work.
 #pragma once
 
 #include "stage_inputs.h"
@@ -18,24 +19,35 @@ inline void require_no_nan_sigma(const mxArray* a, size_t count, const char* nam
     if (s[k] != s[k]) gateway::reject("%s(%zu) must not be NaN.", name, k + 1);
 }
 
-// read_common_inputs, then coeff_sigma and the double window; also points
-// p.noisy at the image (a real double array).
+// read_common_inputs and the value checks, then coeff_sigma and the double
+// window; also points p.noisy at the image (a real double array).
 template <class P>
 bool read_colored_inputs(const mxArray* const prhs[], const StagePositions& at, int coeff_sigma_at,
                          CoeffSigma sigma_form, const mxArray* noisy, P& p) {
+  namespace gw = gateway;
   const bool cells_empty = read_common_inputs(prhs, at, p);
+  // Both radii below 0 as passed (-0.4 too, which rounds to 0): no search
+  // window, and no predictive window around the previous group.
+  gw::radius(prhs[at.search_radius], "search_radius");
+  p.predict_radius = gw::radius(prhs[at.predict_radius], "predict_radius");
+  // A NaN or Inf element reaches every spectrum or block it multiplies.
+  gw::require_finite_elements(prhs[at.fwd_block_transform], "fwd_block_transform");
+  gw::require_finite_elements(prhs[at.inv_block_transform], "inv_block_transform");
+
   const size_t coeffs = static_cast<size_t>(p.block_size) * p.block_size;
   if (sigma_form == CoeffSigma::NoiseLevels) {
-    gateway::require_noise_sigmas(prhs[coeff_sigma_at], coeffs, "coeff_sigma");
+    gw::require_noise_sigmas(prhs[coeff_sigma_at], coeffs, "coeff_sigma");
   } else {
-    gateway::require_single_elements(prhs[coeff_sigma_at], coeffs, "coeff_sigma");
+    gw::require_single_elements(prhs[coeff_sigma_at], coeffs, "coeff_sigma");
     require_no_nan_sigma(prhs[coeff_sigma_at], coeffs, "coeff_sigma");
   }
-  gateway::require_double_elements(prhs[at.kaiser_window], coeffs, "kaiser_window");
+  const mxArray* window = prhs[at.kaiser_window];
+  gw::require_double_elements(window, coeffs, "kaiser_window");
+  gw::require_usable_window(window, "kaiser_window");
 
   p.noisy = mxGetPr(noisy);
   p.coeff_sigma = static_cast<const float*>(mxGetData(prhs[coeff_sigma_at]));
-  p.kaiser_window = mxGetPr(prhs[at.kaiser_window]);
+  p.kaiser_window = mxGetPr(window);
   return cells_empty;
 }
 

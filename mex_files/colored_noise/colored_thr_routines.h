@@ -1,4 +1,4 @@
-// The coloured-noise hard-thresholding routines and the rule that picks one.
+// The coloured-noise hard-thresholding routines and the choice among them.
 // Every routine takes the same parameter list; the fixed-size copies compute
 // what the general routine computes for their block size.
 #pragma once

@@ -1,4 +1,4 @@
-// The coloured-noise Wiener routines and the rule that picks one. The
+// The coloured-noise Wiener routines and the choice among them. The
 // fixed-size copies compute what the general routine of their kind computes.
 #pragma once
 

@@ -54,10 +54,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.match_threshold = gw::narrowed(prhs[IN_MATCH_THRESHOLD], "match_threshold");
-  p.search_radius = gw::rounded_at_least(prhs[IN_SEARCH_RADIUS], 0, "search_radius");
-  p.sigma = gw::narrowed(prhs[IN_SIGMA], "sigma");
+  // Radii below 0 as passed (-0.4 too, which rounds to 0) would leave no search
+  // window, or no predictive window around the previous group.
+  p.search_radius = gw::radius(prhs[IN_SEARCH_RADIUS], "search_radius");
+  // NaN keeps every coefficient and below 0 flips the threshold; 0 is no noise.
+  p.sigma = gw::narrowed_threshold_sigma(prhs[IN_SIGMA], "sigma");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
-  p.predict_radius = gw::rounded(prhs[IN_PREDICT_RADIUS], "predict_radius");
+  p.predict_radius = gw::radius(prhs[IN_PREDICT_RADIUS], "predict_radius");
   p.full_search_period = gw::rounded_at_least(prhs[IN_FULL_SEARCH_PERIOD], 1, "full_search_period");
   // NaN or an infinite exponent (also a double beyond the single range) makes every pixel NaN.
   p.sharpen_exponent = gw::narrowed(prhs[IN_SHARPEN_EXPONENT], "sharpen_exponent");
@@ -72,19 +75,20 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   gw::check_block_geometry(p.M, p.N, n, p.search_radius);
 
   const size_t coeffs = static_cast<size_t>(n) * n;
-  gw::require_single_elements(prhs[IN_FWD_BLOCK_TRANSFORM], coeffs, "fwd_block_transform");
+  gw::require_block_transform(prhs[IN_FWD_BLOCK_TRANSFORM], coeffs, "fwd_block_transform");
   p.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[IN_FWD_BLOCK_TRANSFORM]));
   const bool cells_empty = gw::cells_empty(prhs[IN_FWD_GROUP_TRANSFORMS]);
   const sh::SharpenVariant variant =
       sh::sharpen_variant(n, p.prefilter_factor, cells_empty, p.fwd_block_transform);
 
   if (!sh::uses_fixed_block_transform(variant))
-    gw::require_single_elements(prhs[IN_INV_BLOCK_TRANSFORM], coeffs, "inv_block_transform");
+    gw::require_block_transform(prhs[IN_INV_BLOCK_TRANSFORM], coeffs, "inv_block_transform");
   // Groups of 4 or more along the Haar transform read weights 3 and 7 as
   // level factors, beyond the weights of blocks of 1 or 4 coefficients.
   const size_t weights = cells_empty && p.max_group_size >= 4 && coeffs < 8 ? 8 : coeffs;
   gw::require_single_elements(prhs[IN_COEFF_WEIGHTS], weights, "coeff_weights");
   gw::require_double_elements(prhs[IN_KAISER_WINDOW], coeffs, "kaiser_window");
+  gw::require_usable_window(prhs[IN_KAISER_WINDOW], "kaiser_window");
   if (p.prefilter_factor != 0.0f) gw::check_sparse_list_block_size(n);
   if (!cells_empty)
     gw::require_group_cells(prhs[IN_FWD_GROUP_TRANSFORMS], prhs[IN_INV_GROUP_TRANSFORMS],

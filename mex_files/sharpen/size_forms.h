@@ -1,5 +1,5 @@
 // The arithmetic that depends on the block size, in the form each routine
-// writes it: the general forms with the size known at run time, and the forms
+// computes it: the general forms with the size known at run time, and the forms
 // with the size 7 or 8 built in. The 8 forms scale by powers of two, so they
 // give the general forms' values; the 7 forms square the mean difference first.
 #pragma once

@@ -1,8 +1,8 @@
-// A slow, literal rendering of the coloured-noise stages, written the plain way
-// from their rules: one candidate at a time, every bound test where the rules
-// put it (the Wiener distance with its test after four terms), slots started at
-// 2^20 with the bound min(worst, match_threshold), predictive windows moved by
-// the column step in force. The engine must agree with it to the bit.
+// A slow, plain version of the coloured-noise stages: one candidate at a time,
+// the distance tested against the bound after each of its parts (the Wiener
+// distance also after its first four terms), slots started at 2^20 with the
+// bound min(worst, match_threshold), predictive windows moved by the column
+// step in force. The engine, built for speed, must agree with it to the bit.
 #pragma once
 #include <cstdint>
 #include <vector>

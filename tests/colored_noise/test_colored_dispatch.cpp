@@ -1,6 +1,6 @@
-// Which routine each stage runs for a call, and the behaviour chosen where the
-// caller's limits are exceeded: a match threshold above 2^20 acts as 2^20, and
-// the caller's sigmas are never written.
+// Which routine each stage runs for a call, and two behaviours at the edges: a
+// match threshold above 2^20 acts as 2^20, and the caller's sigmas are never
+// written.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,5 @@
-// The coloured-noise routines against the literal rendering of their rules,
-// bit for bit, on many small random cases: every routine of both stages, block
+// The coloured-noise routines against the plain version of the stages, bit
+// for bit, on many small random cases: every routine of both stages, block
 // sizes 1 to 13, radii 0 to 3, groups up to 70, adaptive steps, predictive
 // windows, prefilter lists (zero, negative and NaN thresholds), caller's group
 // matrices, floored and zero sigmas, and images of few grey levels so that
@@ -23,7 +23,7 @@ using literal_colored::BlockKind;
 using test_support::first_difference;
 using test_support::Random;
 
-// A case with all its arrays; the literal Case points into it.
+// A case with all its arrays; the plain version's Case points into it.
 struct Fixture {
   literal_colored::Case c{};
   std::vector<double> noisy, kaiser;

@@ -109,6 +109,7 @@ function edge_of_domain(img, ht, wie, basic)
   wiener = @(varargin) cofil_wiener_colored_noise(img, basic, cofil_with(wie, varargin{:}){:});
   sigma = ht{14};
   with_entry = @(value) [value; sigma(2:end)'];  % coeff_sigma with its first entry replaced
+  bits = @(x) typecast(x(:), 'uint32');
   refused = {
     % call                                                                identifier  text
     @() cofil_thr_colored_noise(cat(3, img, img), ht{:}),                 id, 'noisy must be a 2-D'
@@ -116,6 +117,13 @@ function edge_of_domain(img, ht, wie, basic)
     @() cofil_thr_colored_noise(img, ht{:}, 0),                           id, 'takes 18 inputs, got 19'
     @() cofil_call_outputs(2, @cofil_thr_colored_noise, img, ht{:}),      id, 'one output'
     @() thr(8, -3),                                                       id, 'search_radius must be at least 0 (got -3)'
+    @() thr(8, -0.4),                                                     id, 'search_radius must be at least 0 (got -0.4)'
+    @() wiener(14, -0.4),                                                 id, 'predict_radius must be at least 0 (got -0.4)'
+    @() thr(9, NaN),                                                      id, 'prefilter_scale must be at least 0 (got NaN)'
+    @() thr(11, with_element(ht{11}, 5, NaN)),                            id, 'fwd_block_transform(5) must be finite (got NaN)'
+    @() wiener(11, with_element(wie{11}, 64, Inf)),                       id, 'inv_block_transform(64) must be finite (got Inf)'
+    @() thr(15, zeros(8)),                                                id, 'kaiser_window must hold a non-zero element (got all zeros)'
+    @() wiener(13, with_element(wie{13}, 2, -Inf)),                       id, 'kaiser_window(2) must be finite (got -Inf)'
     @() thr(11, ones(9, 'single')),                                       id, 'fwd_block_transform must be a real single array of 64'
     @() thr(14, ones(9, 'single')),                                       id, 'coeff_sigma must be a real single array of 64'
     @() thr(14, with_entry(single(NaN))),                                 id, 'coeff_sigma(1) must not be NaN'
@@ -137,14 +145,27 @@ function edge_of_domain(img, ht, wie, basic)
     @() cofil_wiener_colored_noise(img, basic, wie{:}, 0),                id, 'takes 17 inputs, got 18'
     @() cofil_call_outputs(2, @cofil_wiener_colored_noise, img, basic, wie{:}), id, 'one output'
   };
-  % Exact counts take any shape; the unread input takes anything.
+  % Exact counts take any shape; the unread inputs take anything: input 9 of
+  % the Wiener stage always, inv_group whenever fwd_group is {} (on the fixed
+  % DCT path and on the matrix path alike, bit for bit); a prefilter scale of
+  % 0 is a scale like any other.
   estimate = cofil_wiener_colored_noise(img, basic, wie{:});
+  D = wie{10};
+  flipped = [D(1:7, :); -D(8, :)];  % the same transform, not the DCT's fingerprint
   same = {
-    % call                                        the call it equals
-    @() thr(14, sigma(:)),                        @() basic
-    @() thr(15, ht{15}(:)'),                      @() basic
-    @() wiener(8, 'anything'),                    @() estimate
-    @() wiener(9, sigma(:), 13, wie{13}(:)),     @() estimate
+    % call                                                      the call it equals
+    @() thr(14, sigma(:)),                                      @() basic
+    @() thr(15, ht{15}(:)'),                                    @() basic
+    @() thr(9, 0),                                              @() basic
+    @() wiener(8, 'anything'),                                  @() estimate
+    @() wiener(9, sigma(:), 13, wie{13}(:)),                    @() estimate
+    @() bits(wiener(12, 'abc')),                                @() bits(estimate)
+    @() bits(wiener(12, ones(8))),                              @() bits(estimate)
+    @() bits(wiener(10, flipped, 11, flipped, 12, 'abc')),      @() bits(wiener(10, flipped, 11, flipped))
   };
   cofil_check_table(refused, same, @() isequal(cofil_thr_colored_noise(img, ht{:}), basic));
+end
+
+function m = with_element(m, k, value)
+  m(k) = value;
 end

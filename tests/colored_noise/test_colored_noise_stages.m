@@ -1,8 +1,8 @@
 function test_colored_noise_stages()
-% What the stages promise beyond the engine tests: the fixed 8 x 8 paths give
-% what the matrix routines give with the same matrices; with every sigma 1 the
-% stages are the white-noise stages; and the inputs that take no part in a
-% call change nothing.
+% What the stages do beyond what the engine tests check: the fixed 8 x 8
+% paths give what the matrix routines give with the same matrices; with every
+% sigma 1 the stages are the white-noise stages; and the inputs that take no
+% part in a call change nothing.
   clean = cofil_test_image(64, 72);
   randn('seed', 3);
   % Multiples of 1/4096: singles hold them and their block sums exactly, so the

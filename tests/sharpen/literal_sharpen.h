@@ -1,8 +1,8 @@
-// A slow, literal rendering of the sharpening stage, written the plain way from
-// its rules: the ring with its write and band-top slots, the reference walk,
-// both searches one candidate at a time, the best list with its exchanges, the
-// group filter with alpha-rooting and variance weights, every routine's
-// transforms and block-size forms. The engine must agree with it to the bit.
+// A slow, plain version of the sharpening stage: the ring with its write and
+// band-top slots, the reference walk, both searches one candidate at a time,
+// the best list with its exchanges, the group filter with alpha-rooting and
+// variance weights, every routine's transforms and block-size forms. The
+// engine, built for speed, must agree with it to the bit.
 #pragma once
 
 #include <algorithm>

@@ -58,7 +58,7 @@ function test_cofil_sharpen_bad_input()
   assert(isequal(size(est), size(noisy)) && all(isfinite(est(:))));
   est = cofil_thr_sharpen_var(noisy, cofil_with(small, 4, 2){:});
   assert(all(isfinite(est(:))));
-  % A step of 0 is within the stage's domain: every position is a reference.
+  % A step of 0 runs: every position is a reference.
   est = cofil_thr_sharpen_var(noisy, cofil_with(base, 2, 0){:});
   assert(all(isfinite(est(:))));
   % Without a prefilter the block size is not limited to 15.
@@ -86,6 +86,13 @@ function edge_of_domain(noisy, base, small)
     @() sharpen(18, -Inf),                                            id, 'sharpen_exponent must be a finite number in single precision (got -Inf)'
     @() sharpen(18, 1e39),                                            id, 'sharpen_exponent must be a finite number in single precision (got 1e+39)'
     @() sharpen(8, -3),                                               id, 'search_radius must be at least 0 (got -3)'
+    @() sharpen(8, -0.4),                                             id, 'search_radius must be at least 0 (got -0.4)'
+    @() sharpen(16, -1),                                              id, 'predict_radius must be at least 0 (got -1)'
+    @() sharpen(9, -0.1),                                             id, 'sigma must be at least 0 (got -0.1)'
+    @() sharpen(11, with_element(base{11}, 3, Inf)),                  id, 'fwd_block_transform(3) must be finite (got Inf)'
+    @() sharpen(12, with_element(base{12}, 64, NaN)),                 id, 'inv_block_transform(64) must be finite (got NaN)'
+    @() sharpen(15, zeros(8)),                                        id, 'kaiser_window must hold a non-zero element (got all zeros)'
+    @() sharpen(15, with_element(base{15}, 1, NaN)),                  id, 'kaiser_window(1) must be finite (got NaN)'
     @() sharpen(2, [1 1]),                                            id, 'step must be a real double scalar'
     @() cofil_thr_sharpen_var(noisy, base{:}, [0 1]),                 id, 'skip_grouped must be a real double scalar'
     @() sharpen(11, ones(9, 'single')),                               id, 'fwd_block_transform must be a real single array of 64'
@@ -94,13 +101,22 @@ function edge_of_domain(noisy, base, small)
     @() sharpen(15, ones(9)),                                         id, 'kaiser_window must be a real double array of 64'
     @() cofil_thr_sharpen_var(noisy, cofil_with(level_factors, 14, ones(3, 'single')){:}), id, 'coeff_weights must be a real single array of 8'
   };
-  % The optional last input stays optional; exact counts take any shape.
+  % The optional last input stays optional; exact counts take any shape; a
+  % sigma of 0 is no noise (a zero threshold); inv_block is not read where a
+  % fixed transform runs, so there a NaN in it changes nothing.
   eight = cofil_thr_sharpen_var(noisy, cofil_with(level_factors, 14, ones(8, 1, 'single')){:});
+  two_level = single(cofil_bior15_2level_matrix());
   same = {
     % call                                                    the call it equals
     @() cofil_thr_sharpen_var(noisy, base{:}, 0),             @() est
     @() sharpen(14, base{14}(:), 15, base{15}(:)'),           @() est
     @() cofil_thr_sharpen_var(noisy, cofil_with(level_factors, 14, ones(2, 4, 'single')){:}), @() eight
+    @() sharpen(9, 0),                                        @() sharpen(6, 0)
+    @() sharpen(11, two_level, 12, with_element(base{12}, 64, NaN)), @() sharpen(11, two_level)
   };
   cofil_check_table(refused, same, @() isequal(cofil_thr_sharpen_var(noisy, base{:}), est));
+end
+
+function m = with_element(m, k, value)
+  m(k) = value;
 end

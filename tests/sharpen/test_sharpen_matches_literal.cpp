@@ -1,4 +1,4 @@
-// The sharpening routines against the literal rendering of the stage, bit for
+// The sharpening routines against the plain version of the stage, bit for
 // bit, on many small random cases: every routine, block sizes 1 to 9, radii 0
 // to 3, groups up to 70, steps from 0, predictive windows and periods, skipping
 // on and off, exponents below, at and above 1, caller's group matrices,
