@@ -28,12 +28,13 @@ function test_cofil_video_stages()
   assert(isequal(size(cofil_thr_video(empty, ht{:})), [40, 48, 0]));
   assert(isequal(size(cofil_wiener_video(empty, empty, wie{:})), [40, 48, 0]));
 
-  % Unused positions: anything there gives the same bits.
+  % Unused positions, and inv_group when fwd_group is {}: anything there
+  % gives the same bits.
   junk = {'x', [1 2 3], {}, int8(5)};
   assert(isequal(cofil_thr_video(noisy, cofil_with(ht, 5, junk{1}, 15, junk{2}, 17, ...
-                                  junk{3}, 20, junk{4}){:}), basic));
+                                  junk{3}, 20, junk{4}, 13, ones(8)){:}), basic));
   assert(isequal(cofil_wiener_video(noisy, basic, cofil_with(wie, 5, junk{1}, 9, junk{2}, ...
-                                    13, junk{3}, 15, junk{4}, 18, 'y'){:}), est));
+                                    13, junk{3}, 15, junk{4}, 18, 'y', 12, 'abc'){:}), est));
 
   % Integer inputs round half up: step 1.5 is 2, temporal_window 4.6 is 5.
   assert(isequal(cofil_thr_video(noisy, cofil_with(ht, 2, 1.5, 21, 4.6){:}), basic));
