@@ -155,7 +155,7 @@ function P = inverse_pair(T)
 end
 
 % T with element 3 changed so that elements 3, 12 and 50, added in single
-% precision, sum to PRINT.
+% precision, sum to PRINT (to rounding).
 function T = with_print(T, print)
   T(3) = T(3) + single(print) - ((T(3) + T(12)) + T(50));
 end
