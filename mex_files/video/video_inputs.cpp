@@ -1,8 +1,10 @@
 // Input checks of the video stages: the input and output counts, classes and
-// sizes of the arrays, sizes and radii at their least, blocks that fit a
-// frame, the frame window against the frame count, a Wiener sigma above 0,
-// the group-transform cells that a group can use, and the one meaning of
-// match_threshold. Everything else the stages accept as the caller gives it.
+// sizes of the arrays, sizes at their least and radii not below 0 as passed,
+// blocks that fit a frame, the frame window against the frame count, a first
+// stage's sigma not NaN nor below 0 and a Wiener sigma above 0, finite block
+// transforms, a finite window that is not all zeros, the group-transform cells
+// that a group can use, and the one meaning of match_threshold. Everything
+// else the stages accept as the caller gives it.
 #include "video_inputs.h"
 
 #include <algorithm>
@@ -65,16 +67,17 @@ VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const 
     p.threshold_factor = gw::narrowed(prhs[at.threshold_factor], "threshold_factor");
   p.match_threshold =
       threshold_in_domain(gw::narrowed(prhs[at.match_threshold], "match_threshold"));
-  p.search_radius = gw::rounded_at_least(prhs[at.search_radius], 0, "search_radius");
+  p.search_radius = gw::radius(prhs[at.search_radius], "search_radius");
   // A Wiener gain b^2 / (b^2 + sigma^2) with sigma 0 is 0/0 wherever the
-  // basic estimate's coefficient b is 0.
+  // basic estimate's coefficient b is 0; a first stage's sigma 0 keeps every
+  // coefficient.
   p.sigma = at.basic_estimate >= 0 ? gw::narrowed_noise_sigma(prhs[at.sigma], "sigma")
-                                   : gw::narrowed(prhs[at.sigma], "sigma");
+                                   : gw::narrowed_threshold_sigma(prhs[at.sigma], "sigma");
   if (at.sparse_count_threshold >= 0)
     p.sparse_count_threshold =
         gw::rounded(prhs[at.sparse_count_threshold], "sparse_count_threshold");
   p.same_frame_bias = gw::narrowed(prhs[at.same_frame_bias], "same_frame_bias");
-  p.predict_radius = gw::rounded_at_least(prhs[at.predict_radius], 0, "predict_radius");
+  p.predict_radius = gw::radius(prhs[at.predict_radius], "predict_radius");
   p.temporal_window = gw::rounded_at_least(prhs[at.temporal_window], 1, "temporal_window");
   p.best_per_frame = gw::rounded_at_least(prhs[at.best_per_frame], 1, "best_per_frame");
 
@@ -95,11 +98,12 @@ VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const 
                gw::quoted(mxGetPr(prhs[at.best_per_frame])[0]).c_str(), window_length.c_str());
 
   const size_t coeffs = static_cast<size_t>(p.block_size) * p.block_size;
-  gw::require_single_elements(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
+  gw::require_block_transform(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
   if (at.coeff_weights >= 0)
     gw::require_single_elements(prhs[at.coeff_weights], coeffs, "coeff_weights");
   const mxArray* window = prhs[at.kaiser_window];
   gw::require_float_array(window, coeffs, "kaiser_window");
+  gw::require_usable_window(window, "kaiser_window");
 
   const mxArray* fwd_cells = prhs[at.fwd_group_transforms];
   const mxArray* inv_cells = prhs[at.inv_group_transforms];
@@ -132,7 +136,7 @@ VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const 
 
 void VideoInputs::require_inv_block_transform() {
   const size_t coeffs = static_cast<size_t>(params.block_size) * params.block_size;
-  gw::require_single_elements(prhs_[at_.inv_block_transform], coeffs, "inv_block_transform");
+  gw::require_block_transform(prhs_[at_.inv_block_transform], coeffs, "inv_block_transform");
   params.inv_block_transform = static_cast<const float*>(mxGetData(prhs_[at_.inv_block_transform]));
 }
 

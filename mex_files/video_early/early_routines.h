@@ -1,5 +1,5 @@
 // The variants of the two early video stages and the choice among them. They
-// run the temporal engine of the video stages with the early matching rule
+// run the temporal engine of the video stages with the early matching bound
 // (a frame's search is bounded by the threshold alone from its first
 // candidate on) and their own table of fixed block sizes and transforms.
 #pragma once

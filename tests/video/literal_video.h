@@ -1,7 +1,8 @@
-// A slow, literal rendering of the video stages as the rules read, line by
-// line: frame loop, reference walk, matching, merging and the two group
-// filters. Nothing is shared with the engine but the Haar pair, so the engine
-// can be compared with it bit for bit.
+// A slow, plain rendering of the video stages, one step at a time and with no
+// shortcut (no summed windows, no lanes, no cached spectra): frame loop,
+// reference walk, matching, merging and the two group filters. Nothing is
+// shared with the engine but the Haar pair, so the engine can be compared
+// with it bit for bit.
 #pragma once
 
 #include <algorithm>

@@ -1,8 +1,11 @@
 function test_cofil_video_bad_input()
 %TEST_COFIL_VIDEO_BAD_INPUT  Both video generations at the edge of their
-%   domain: calls that would read outside their arrays or return NaN are
-%   refused with cofil:badInput before any work, the host still answering
-%   after each; and match_threshold means one thing in both generations.
+%   domain: calls that would read outside their arrays, return NaN, or give
+%   a result that rests on a value the stage cannot use (a negative radius,
+%   a NaN or negative first-stage sigma, a non-finite transform or window, an
+%   all-zero window) are refused with cofil:badInput before any work, the
+%   host still answering after each; and match_threshold means one thing in
+%   both generations.
   sigma = 0.08;
   [~, noisy] = cofil_synthetic_video(24, 26, 5, sigma, 2);
   [ht, wie] = cofil_video_profile(4, sigma, 3);
@@ -10,6 +13,13 @@ function test_cofil_video_bad_input()
   outputs = @cofil_call_outputs;
   bad = 'cofil:badInput';
   cells = {single(1), single(eye(2))};  % enough for groups of 2 only
+  H = cell(1, 16);
+  for K = [1 2 4 8 16]
+    H{K} = single(cofil_haar_matrix(K));
+  end
+  T = ht{11};
+  w = ht{18};
+  at = @(A, k, v) subsasgn(A, substruct('()', {k}), v);
   stages = {@cofil_thr_video, @cofil_wiener_video
             @cofil_thr_video6ME_ONE, @cofil_wiener_video6ME_ONE};
 
@@ -44,6 +54,33 @@ function test_cofil_video_bad_input()
       @() thr(noisy, with(ht, 8, 1e300){:}), bad, 'search_radius'
       @() thr(noisy, with(ht, 8, -3){:}), bad, 'search_radius must be at least 0 (got -3)'
       @() thr(noisy, with(ht, 19, -1.5){:}), bad, 'predict_radius must be at least 0 (got -1.5)'
+      @() thr(noisy, with(ht, 8, -0.4){:}), bad, 'search_radius must be at least 0 (got -0.4)'
+      @() thr(noisy, with(ht, 19, -1){:}), bad, 'predict_radius must be at least 0 (got -1)'
+      @() wiener(noisy, basic, with(wie, 7, -1){:}), bad, ...
+        'search_radius must be at least 0 (got -1)'
+      @() wiener(noisy, basic, with(wie, 17, -0.4){:}), bad, ...
+        'predict_radius must be at least 0 (got -0.4)'
+      @() thr(noisy, with(ht, 9, NaN){:}), bad, 'sigma must be at least 0 (got NaN)'
+      @() thr(noisy, with(ht, 9, -0.01){:}), bad, 'sigma must be at least 0 (got -0.01)'
+      @() thr(noisy, with(ht, 11, at(T, 5, NaN)){:}), bad, ...
+        'fwd_block_transform(5) must be finite (got NaN)'
+      @() thr(noisy, with(ht, 12, at(T, 16, -Inf)){:}), bad, ...
+        'inv_block_transform(16) must be finite (got -Inf)'
+      @() wiener(noisy, basic, with(wie, 10, at(T, 1, Inf)){:}), bad, ...
+        'fwd_block_transform(1) must be finite (got Inf)'
+      @() wiener(noisy, basic, with(wie, 11, at(T, 2, NaN)){:}), bad, ...
+        'inv_block_transform(2) must be finite (got NaN)'
+      @() thr(noisy, with(ht, 18, at(w, 3, NaN)){:}), bad, ...
+        'kaiser_window(3) must be finite (got NaN)'
+      @() wiener(noisy, basic, with(wie, 16, single(at(w, 16, Inf))){:}), bad, ...
+        'kaiser_window(16) must be finite (got Inf)'
+      @() thr(noisy, with(ht, 18, zeros(4)){:}), bad, 'kaiser_window must hold a non-zero element'
+      @() wiener(noisy, basic, with(wie, 16, zeros(4, 'single')){:}), bad, ...
+        'kaiser_window must hold a non-zero element'
+      @() thr(noisy, with(ht, 1, H, 13, with(H, 2, at(H{2}, 3, NaN))){:}), bad, ...
+        'inv_group_transforms{2}(3) must be finite (got NaN)'
+      @() thr(zeros(24, 26, 0, 'single'), with(ht, 21, 2^30, 22, 4){:}), bad, ...
+        'best_per_frame times temporal_window must fit an int (got 4 and 1073741824)'
       @() wiener(noisy, basic, wie{1:5}), bad, 'needs 22 inputs'
       @() wiener(noisy, basic, wie{:}, 1), bad, 'takes 22 inputs, got 23'
       @() outputs(3, wiener, noisy, basic, wie{:}), bad, 'returns one output; 3 were requested'
@@ -62,6 +99,10 @@ function test_cofil_video_bad_input()
     };
     alive = @() isequal(wiener(noisy, basic, wie{:}), est);
     cofil_check_table(refused, {}, alive);
+    % A first stage's sigma of 0 means no noise: no coefficient is zeroed, so
+    % every block comes back as it went in, clipped to [0, 1].
+    kept = thr(noisy, with(ht, 9, 0){:});
+    assert(all(abs(kept(:) - min(max(noisy(:), 0), 1)) < 1e-5));
   end
 
   % match_threshold. Lists start every reference at 2^30: above it (Inf too)

@@ -28,15 +28,23 @@ function test_cofil_video_stages()
   assert(isequal(size(cofil_thr_video(empty, ht{:})), [40, 48, 0]));
   assert(isequal(size(cofil_wiener_video(empty, empty, wie{:})), [40, 48, 0]));
 
-  % Unused positions: anything there gives the same bits.
+  % Unused positions, and inv_group when fwd_group is {}: anything there
+  % gives the same bits.
   junk = {'x', [1 2 3], {}, int8(5)};
   assert(isequal(cofil_thr_video(noisy, cofil_with(ht, 5, junk{1}, 15, junk{2}, 17, ...
-                                  junk{3}, 20, junk{4}){:}), basic));
+                                  junk{3}, 20, junk{4}, 13, ones(8)){:}), basic));
   assert(isequal(cofil_wiener_video(noisy, basic, cofil_with(wie, 5, junk{1}, 9, junk{2}, ...
-                                    13, junk{3}, 15, junk{4}, 18, 'y'){:}), est));
+                                    13, junk{3}, 15, junk{4}, 18, 'y', 12, 'abc'){:}), est));
 
   % Integer inputs round half up: step 1.5 is 2, temporal_window 4.6 is 5.
   assert(isequal(cofil_thr_video(noisy, cofil_with(ht, 2, 1.5, 21, 4.6){:}), basic));
+
+  % A single window is widened to double, element by element in place: the
+  % bits of its double copy (a window that is not symmetric, so that no two
+  % elements can trade places unseen).
+  w_single = single(ht{18} .* (1 + reshape(0:63, 8, 8) / 64));
+  assert(isequal(cofil_thr_video(noisy, cofil_with(ht, 18, w_single){:}), ...
+                 cofil_thr_video(noisy, cofil_with(ht, 18, double(w_single)){:})));
 
   % Fixed 8 x 8 paths are chosen by the fingerprint of fwd_block (elements
   % 2, 11 and 49 counted from 0) and never read inv_block; a fingerprint
@@ -48,6 +56,10 @@ function test_cofil_video_stages()
   fast = cofil_thr_video(noisy, cofil_with(ht, 11, with_sum(0.2040), 12, W_inv){:});
   assert(isequal(cofil_thr_video(noisy, cofil_with(ht, 11, with_sum(0.2040), 12, zero8){:}), fast));
   assert(cofil_psnr(clean, fast) > p_noisy + 8);
+  % The butterflies give what their analysis matrix W gives, to rounding (W
+  % itself does not carry the fingerprint and runs as a matrix).
+  by_W = cofil_thr_video(noisy, cofil_with(ht, 11, W, 12, W_inv){:});
+  assert(all(abs(fast(:) - by_W(:)) < 1e-5));
   off = with_sum(0.2050);
   assert(~isequal(cofil_thr_video(noisy, cofil_with(ht, 11, off, 12, zero8){:}), ...
                   cofil_thr_video(noisy, cofil_with(ht, 11, off, 12, W_inv){:})));
@@ -72,8 +84,7 @@ function test_cofil_video_stages()
     H{K} = single(cofil_haar_matrix(K));
   end
   by_cells = cofil_thr_video(noisy, cofil_with(ht, 1, H, 13, H, 11, W, 12, W_inv){:});
-  by_haar = cofil_thr_video(noisy, cofil_with(ht, 11, W, 12, W_inv){:});
-  assert(max(abs(by_cells(:) - by_haar(:))) < 0.02);
+  assert(max(abs(by_cells(:) - by_W(:))) < 0.02);
   cells_fp = cofil_with(ht, 1, H, 13, H, 11, with_sum(0.2040));
   assert(~isequal(cofil_thr_video(noisy, cofil_with(cells_fp, 12, W_inv){:}), ...
                   cofil_thr_video(noisy, cofil_with(cells_fp, 12, zero8){:})));

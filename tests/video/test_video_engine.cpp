@@ -1,5 +1,5 @@
-// The video engine against a literal rendering of its rules, bit for bit, on
-// small moving videos; the variants that fix a block size against the general
+// The video engine against its slow, plain rendering, bit for bit, on small
+// moving videos; the variants that fix a block size against the general
 // routine.
 #include <gtest/gtest.h>
 
@@ -37,14 +37,14 @@ const Shape kShapes[] = {
 
 class LiteralComparison : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(LiteralComparison, HardThresholdMatchesTheLiteralRulesBitForBit) {
+TEST_P(LiteralComparison, HardThresholdMatchesThePlainRenderingBitForBit) {
   for (unsigned seed : {1u, 2u})
     EXPECT_TRUE(fixtures::matches_literal(cv::cofil_thr_video,
                                           fixtures::make_case(GetParam(), seed), false))
         << "seed " << seed;
 }
 
-TEST_P(LiteralComparison, WienerMatchesTheLiteralRulesBitForBit) {
+TEST_P(LiteralComparison, WienerMatchesThePlainRenderingBitForBit) {
   for (unsigned seed : {3u, 4u})
     EXPECT_TRUE(fixtures::matches_literal(cv::cofil_wiener_video,
                                           fixtures::make_case(GetParam(), seed), true))
@@ -72,7 +72,7 @@ struct GroupMatrices {
   const float* inv_ptr[32] = {};
 };
 
-TEST(GroupMatrixVariants, BothStagesMatchTheLiteralRulesWithTheCallersMatrices) {
+TEST(GroupMatrixVariants, BothStagesMatchThePlainRenderingWithTheCallersMatrices) {
   const GroupMatrices g(11);
   for (const Shape& s : {kShapes[0], kShapes[3]}) {
     literal::Case c = fixtures::make_case(s, 5);

@@ -1,5 +1,5 @@
 // The frame window's schedule, the predictive search following a known motion
-// through the window, and the merging rules of the group on hand-made lists.
+// through the window, and how a group is merged from hand-made lists.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -126,7 +126,7 @@ inline bool same_bits(const std::vector<float>& a, const std::vector<float>& b) 
 
 using Routine = void (*)(const cofil::video::VideoParams&);
 
-// Whether the routine's estimate of the case has the bits of the literal
+// Whether the routine's estimate of the case has the bits of the plain
 // rendering of its stage (the Wiener stage's when `wiener`).
 inline bool matches_literal(Routine routine, const literal::Case& c, bool wiener) {
   std::vector<float> out;

@@ -1,6 +1,7 @@
-// The early video stages: their matching rule against the literal rendering,
-// bit for bit; the variants that fix a block size against the general ones;
-// the choice of variant; the fixed two-level transform against its matrices.
+// The early video stages: their matching, where a frame's search is bounded by
+// the threshold alone, against the plain rendering, bit for bit; the variants
+// that fix a block size against the general ones; the choice of variant; the
+// fixed two-level transform against its matrices.
 #include <gtest/gtest.h>
 
 #include "best_lists.h"
@@ -21,11 +22,11 @@ const Shape kShapes[] = {
     {19, 21, 7, 3, 2, 32, 3, 2, 5, 2, 0.1f, 0.03f, 0.12f, 2.7f, 10},
     {16, 18, 5, 3, 2, 32, 2, 2, 5, 4, 0.3f, 0.0f, 0.1f, 2.7f, 0, 1},
     // Distances up to about 4·2^30 and a threshold above the lists' start
-    // distance: only the early rule lets candidates between the two in.
+    // distance: only the early bound lets candidates between the two in.
     {14, 15, 5, 3, 2, 16, 2, 1, 3, 3, 1.1e9f, 0.0f, 0.1f, 2.0e5f, 0, 0, 6.0e4f},
 };
 
-TEST(EarlyMatching, BothStagesFollowTheEarlyRuleBitForBit) {
+TEST(EarlyMatching, BothStagesMatchThePlainRenderingBitForBit) {
   for (const Shape& s : kShapes) {
     const literal::Case c = fixtures::make_case(s, 21, true);
     EXPECT_TRUE(fixtures::matches_literal(cv::cofil_thr_video6ME_ONE, c, false));

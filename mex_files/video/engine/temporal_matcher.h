@@ -41,7 +41,7 @@ class TemporalMatcher {
         tau_(p.match_threshold),
         beta_(p.same_frame_bias),
         r_(clamp_radius(p.search_radius)),
-        g_(std::max(-1, p.predict_radius)),
+        g_(std::max(0, p.predict_radius)),
         first_bound_(rules.bound_starts_at_threshold ? tau_ : std::min(kDistanceInit, tau_)),
         lists_(NF_, NB_) {
     const size_t positions = A_ > 0 && U_ > 0 ? static_cast<size_t>(A_) * U_ : 0;
@@ -63,12 +63,7 @@ class TemporalMatcher {
     // bound tests and insertions then follow in the search order.
     const int x_lo = std::max(x0 - r_, 0), x_hi = std::min(x0 + r_, A_ - 1);
     const int y_lo = std::max(y0 - r_, 0), y_hi = std::min(y0 + r_, U_ - 1);
-    const int rows = x_hi - x_lo + 1;
-    if (rows < 1 || y_hi < y_lo) {
-      mark_reference(c, x0, y0);
-      search_others(frames, R, c, x0, y0);
-      return;
-    }
+    const int rows = x_hi - x_lo + 1;  // at least the reference's own row
     halves_.resize(static_cast<size_t>(rows) * (y_hi - y_lo + 1));
     fulls_.resize(halves_.size());
     for (int y = y_lo; y <= y_hi; ++y) {
@@ -199,13 +194,14 @@ class TemporalMatcher {
     return d;
   }
 
-  // Windows are clipped to the frame, so around a centre inside the frame (the
-  // full search and the adjacent frames) a radius beyond the frame's extent
-  // gathers what that extent gathers, and every negative radius gathers
-  // nothing; clamping keeps the window bounds within int. A predicted centre
-  // may lie far outside the frame, so the predictive radius is not cut: its
-  // window is bounded in 64 bits.
-  int clamp_radius(int r) const { return std::max(-1, std::min(r, std::max(A_, U_) + 1)); }
+  // Radii are at least 0 (the gateways refuse a negative one), so the full
+  // search holds at least the reference's own position. Windows are clipped to
+  // the frame, so around a centre inside the frame (the full search and the
+  // adjacent frames) a radius beyond the frame's extent gathers what that
+  // extent gathers; clamping keeps the window bounds within int. A predicted
+  // centre may lie far outside the frame, so the predictive radius is not cut:
+  // its window is bounded in 64 bits.
+  int clamp_radius(int r) const { return std::max(0, std::min(r, std::max(A_, U_) + 1)); }
 
   const float* block(const float* frame, int x, int y) const {
     return frame + x + static_cast<size_t>(y) * M_;

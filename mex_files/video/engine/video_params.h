@@ -10,8 +10,8 @@ struct VideoParams {
   int step = 1;
   int max_group_size = 1;
   float match_threshold = 0.0f;
-  int search_radius = 0;
-  int predict_radius = 0;
+  int search_radius = 0;   // in block positions, at least 0
+  int predict_radius = 0;  // likewise
   int temporal_window = 1;
   int best_per_frame = 1;
   float same_frame_bias = 0.0f;
