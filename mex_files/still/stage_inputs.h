@@ -1,6 +1,6 @@
 // The inputs every still-image stage reads, by their positions in its call:
-// read with the rounding and narrowing rules and checked before any work. The
-// scan settings, block transforms and group cells are read the same way by
+// rounded or narrowed through the gateway layer and checked before any work.
+// The scan settings, block transforms and group cells are read the same way by
 // the coloured-noise stages.
 #pragma once
 
