@@ -1,5 +1,6 @@
-// Tests of the three-level biorthogonal 1.5 passes and their 8 x 8 use: unit, ramp and constant rows,
-// the column forms against the row forms, agreement with the matrix W, and inversion.
+// Tests of the three-level biorthogonal 1.5 passes and their 8 x 8 use: unit, ramp and
+// constant rows, the column forms against the row forms, agreement with the matrix W, and
+// inversion.
 #include "bior15_8.h"
 
 #include <gtest/gtest.h>
