@@ -188,6 +188,9 @@ function edge_of_domain(img, ht, wie, basic)
     @() thr_c(5, NaN, 15, 'x', 16, {}),                     @() basic_c
     @() thr_c(5, 1),                                        @() basic_c
     @() wiener_c(5, NaN, 9, 'x', 13, {}, 14, ones(3)),      @() estimate_c
+    % Only an all-zero window is refused: a negated one negates every weight
+    % sum exactly, so the quotients keep their bits.
+    @() gray(15, -ht{15}),                                  @() basic
     % A first stage's sigma of 0 means no noise: a threshold of 0.
     @() gray(9, 0),                                         @() gray(6, 0)
     % A first stage's predict_radius is rounded: -0.4 reads as 0, and every
