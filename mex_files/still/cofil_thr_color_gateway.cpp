@@ -48,7 +48,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.M = size.M;
   p.N = size.N;
   const bool group_cells_empty =
-      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::Any, p);
+      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::StageKind::HardThreshold, p);
   const int n = p.block_size;
   const size_t coeffs = static_cast<size_t>(n) * n;
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");

@@ -45,7 +45,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.M = size.M;
   p.N = size.N;
   const bool group_cells_empty =
-      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::Any, p);
+      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::StageKind::HardThreshold, p);
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
   p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");

@@ -54,7 +54,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.M = M;
   p.N = N;
   const bool group_cells_empty =
-      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::NoiseLevel, p);
+      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::StageKind::Wiener, p);
   const int n = p.block_size;
   gw::require_double_elements(prhs[IN_CHANNEL_SIGMAS], 3, "channel_sigmas");
   // Each channel's gains divide by its own variance.

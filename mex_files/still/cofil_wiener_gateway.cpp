@@ -48,7 +48,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.M = size.M;
   p.N = size.N;
   const bool group_cells_empty =
-      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::Sigma::NoiseLevel, p);
+      cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::StageKind::Wiener, p);
   const int n = p.block_size;
 
   // Do the job.

@@ -1,6 +1,6 @@
 // The inputs every still-image stage reads, by their positions in its call:
-// read with the rounding and narrowing rules and checked before any work. The
-// scan settings, block transforms and group cells are read the same way by
+// rounded or narrowed through the gateway layer and checked before any work.
+// The scan settings, block transforms and group cells are read the same way by
 // the coloured-noise stages.
 #pragma once
 
@@ -51,15 +51,17 @@ bool read_common_inputs(const mxArray* const prhs[], const StagePositions& at, P
   p.block_size = gw::rounded_at_least(prhs[at.block_size], 1, "block_size");
   p.max_group_size = gw::rounded_at_least(prhs[at.max_group_size], 1, "max_group_size");
   p.match_threshold = gw::narrowed(prhs[at.match_threshold], "match_threshold");
-  const int radius = gw::rounded_at_least(prhs[at.search_radius], 0, "search_radius");
+  const int radius = gw::radius(prhs[at.search_radius], "search_radius");
+  // Any value: below 0 the predictive windows are empty (read_stage_inputs
+  // limits the Wiener stages').
   p.predict_radius = gw::rounded(prhs[at.predict_radius], "predict_radius");
   p.full_search_period = gw::rounded_at_least(prhs[at.full_search_period], 1, "full_search_period");
   const int n = p.block_size;
   gw::check_block_geometry(p.M, p.N, n, radius);
 
   const size_t coeffs = static_cast<size_t>(n) * n;
-  gw::require_single_elements(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
-  gw::require_single_elements(prhs[at.inv_block_transform], coeffs, "inv_block_transform");
+  gw::require_block_transform(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
+  gw::require_block_transform(prhs[at.inv_block_transform], coeffs, "inv_block_transform");
   const bool cells_empty = gw::checked_group_cells(prhs[at.fwd_group_transforms],
                                                    prhs[at.inv_group_transforms], p.max_group_size);
 
@@ -69,17 +71,28 @@ bool read_common_inputs(const mxArray* const prhs[], const StagePositions& at, P
   return cells_empty;
 }
 
-// read_common_inputs, then sigma and the window (single or double). The Wiener
-// gains divide by sigma squared, so there sigma must be a usable noise level.
-enum class Sigma { Any, NoiseLevel };
+// read_common_inputs, then sigma and the window (single or double, finite,
+// not all zeros). The first stages' threshold is sigma times a factor: sigma
+// must be 0 (no noise) or more. The Wiener gains divide by sigma squared, so
+// there sigma must be a usable noise level.
+enum class StageKind { HardThreshold, Wiener };
 template <class P>
 bool read_stage_inputs(const mxArray* const prhs[], const StagePositions& at, int sigma_at,
-                       Sigma sigma_form, P& p) {
+                       StageKind stage, P& p) {
+  namespace gw = gateway;
   const bool cells_empty = read_common_inputs(prhs, at, p);
-  p.sigma = sigma_form == Sigma::NoiseLevel ? gateway::narrowed_noise_sigma(prhs[sigma_at], "sigma")
-                                            : gateway::narrowed(prhs[sigma_at], "sigma");
-  gateway::require_float_array(prhs[at.kaiser_window],
-                               static_cast<size_t>(p.block_size) * p.block_size, "kaiser_window");
+  if (stage == StageKind::Wiener) {
+    p.sigma = gw::narrowed_noise_sigma(prhs[sigma_at], "sigma");
+    // A first stage's predict_radius below 0 leaves its predictive windows
+    // empty; the Wiener stages take one from 0 up, as passed.
+    p.predict_radius = gw::radius(prhs[at.predict_radius], "predict_radius");
+  } else {
+    p.sigma = gw::narrowed_threshold_sigma(prhs[sigma_at], "sigma");
+  }
+  const mxArray* window = prhs[at.kaiser_window];
+  gw::require_float_array(window, static_cast<size_t>(p.block_size) * p.block_size,
+                          "kaiser_window");
+  gw::require_usable_window(window, "kaiser_window");
   return cells_empty;
 }
 

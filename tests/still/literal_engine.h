@@ -1,8 +1,8 @@
-// A slow, literal rendering of the still-image stages: the reference walk, the
+// A slow, plain version of the still-image stages: the reference walk, the
 // ring and its cursors, both searches, the best list, the distances, both group
-// filters and the colour rules, each written the plain way (one candidate at a
-// time, one spectrum after another, swaps in the best list). The engine, built
-// for speed, must agree with it to the bit.
+// filters and what the colour stages do per channel, each done the simple way
+// (one candidate at a time, one spectrum after another, swaps in the best
+// list). The engine, built for speed, must agree with it to the bit.
 #pragma once
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-// What the bit-for-bit comparisons of the stages against their literal
-// renderings share: a seeded source of random case parameters, the first
-// element whose bits differ, and an orthonormal DCT matrix to stand for the
-// caller's block transform.
+// What the bit-for-bit comparisons of the stages against their plain versions
+// share: a seeded source of random case parameters, the first element whose
+// bits differ, and an orthonormal DCT matrix to stand for the caller's block
+// transform.
 #pragma once
 
 #include <cmath>

@@ -96,7 +96,22 @@ function edge_of_domain(img, ht, wie, basic)
   basic_c = cofil_thr_color(stack, ht_c{:});
   gray = @(varargin) cofil_thr(img, cofil_with(ht, varargin{:}){:});
   wiener = @(varargin) cofil_wiener(img, basic, cofil_with(wie, varargin{:}){:});
+  thr_c = @(varargin) cofil_thr_color(stack, cofil_with(ht_c, varargin{:}){:});
   wiener_c = @(varargin) cofil_wiener_color(stack, basic_c, cofil_with(wie_c, varargin{:}){:});
+  % Transforms, windows and group matrices with one entry that is not finite.
+  T = ht{11};
+  T_nan = T;
+  T_nan(18) = NaN;
+  T_inf = T;
+  T_inf(64) = Inf;
+  window_nan = ht{15};
+  window_nan(1) = NaN;
+  cells = cell(1, 8);
+  for k = [1 2 4 8]
+    cells{k} = single(cofil_haar_matrix(k));
+  end
+  cells_inf = cells;
+  cells_inf{4}(6) = Inf;
   refused = {
     % call                                                          identifier  text
     @() cofil_thr(stack, ht{:}),                                    id, 'noisy must be a 2-D'
@@ -129,17 +144,60 @@ function edge_of_domain(img, ht, wie, basic)
     @() wiener_c(15, [1 0 1]),                                      id, 'channel_sigmas(2)'
     @() wiener_c(15, [1 1 NaN]),                                    id, 'channel_sigmas(3)'
     @() cofil_call_outputs(2, @cofil_wiener_color, stack, basic_c, wie_c{:}), id, 'one output'
+    % Radii below 0 as passed, though -0.4 and -1 round to 0; predict_radius
+    % only in the Wiener stages (a first stage's negative one empties its
+    % predictive windows).
+    @() gray(8, -0.4),                                              id, 'search_radius must be at least 0 (got -0.4)'
+    @() wiener_c(7, -1),                                            id, 'search_radius must be at least 0 (got -1)'
+    @() wiener(14, -0.4),                                           id, 'predict_radius must be at least 0 (got -0.4)'
+    @() wiener_c(17, -2),                                           id, 'predict_radius must be at least 0 (got -2)'
+    % A first stage's sigma: NaN would keep every coefficient, a negative one
+    % would flip the threshold test.
+    @() gray(9, NaN),                                               id, 'sigma must be at least 0 (got NaN)'
+    @() thr_c(9, -0.1),                                             id, 'sigma must be at least 0 (got -0.1)'
+    % Non-finite transform entries, also where a fixed path reads no matrix.
+    @() gray(11, T_nan),                                            id, 'fwd_block_transform(18) must be finite (got NaN)'
+    @() wiener_c(11, T_inf),                                        id, 'inv_block_transform(64) must be finite (got Inf)'
+    @() gray(1, cells, 13, cells_inf),                              id, 'inv_group_transforms{4}(6) must be finite (got Inf)'
+    @() wiener_c(1, cells, 12, cells_inf),                          id, 'inv_group_transforms{4}(6) must be finite (got Inf)'
+    % Windows that would make pixels NaN.
+    @() gray(15, zeros(8, 'single')),                               id, 'kaiser_window must hold a non-zero element'
+    @() wiener(13, window_nan),                                     id, 'kaiser_window(1) must be finite (got NaN)'
+    @() thr_c(18, zeros(8)),                                        id, 'kaiser_window must hold a non-zero element'
+    @() wiener_c(16, double(window_nan)),                           id, 'kaiser_window(1) must be finite (got NaN)'
   };
   % Exact counts take any shape; unread inputs take anything; a stage may be
   % called for no output.
   estimate = cofil_wiener(img, basic, wie{:});
+  estimate_c = cofil_wiener_color(stack, basic_c, wie_c{:});
   same = {
     % call                                                  the call it equals
     @() gray(14, ht{14}(:)),                                @() basic
     @() gray(11, ht{11}(:)', 12, ht{12}(:)),                @() basic
     @() wiener(5, 'anything', 9, {}),                       @() estimate
     @() cofil_thr_color(stack, cofil_with(ht_c, 17, [1; 1; 1]){:}), @() basic_c
-    @() wiener_c(15, [1; 1; 1]),                            @() cofil_wiener_color(stack, basic_c, wie_c{:})
+    @() wiener_c(15, [1; 1; 1]),                            @() estimate_c
+    % With fwd_group {}, inv_group is not read, whatever it is.
+    @() gray(13, ones(8)),                                  @() basic
+    @() gray(13, 'abc'),                                    @() basic
+    @() wiener(12, {1, 'x'}),                               @() estimate
+    @() thr_c(13, 'abc'),                                   @() basic_c
+    @() wiener_c(12, ones(8)),                              @() estimate_c
+    % Inputs the colour stages never read (0-based positions 5, 15 and 16 of
+    % the first stage; 6, 10, 14 and 15 of the Wiener stage).
+    @() thr_c(5, NaN, 15, 'x', 16, {}),                     @() basic_c
+    @() thr_c(5, 1),                                        @() basic_c
+    @() wiener_c(5, NaN, 9, 'x', 13, {}, 14, ones(3)),      @() estimate_c
+    % Only an all-zero window is refused: a negated one negates every weight
+    % sum exactly, so the quotients keep their bits.
+    @() gray(15, -ht{15}),                                  @() basic
+    % A first stage's sigma of 0 means no noise: a threshold of 0.
+    @() gray(9, 0),                                         @() gray(6, 0)
+    % A first stage's predict_radius is rounded: -0.4 reads as 0, and every
+    % value that rounds below 0 leaves the predictive windows empty (a full
+    % search every third reference column, so that predictive ones run).
+    @() gray(16, -0.4, 17, 3),                              @() gray(16, 0, 17, 3)
+    @() gray(16, -1.5, 17, 3),                              @() gray(16, -40, 17, 3)
   };
   cofil_check_table(refused, same, @() isequal(cofil_thr(img, ht{:}), basic));
   cofil_thr(img, ht{:});

@@ -45,27 +45,25 @@ function test_cofil_color_stages()
   loud = cofil_thr_color(stack, cofil_with(ht_c, 17, [1 3 1]){:});
   assert(isequal(loud(:, :, 1), b(:, :, 1)) && ~isequal(loud(:, :, 2), b(:, :, 2)));
 
-  % Dispatch: the bior fingerprint selects the fixed path (which ignores the
-  % matrices) only for 8 x 8 blocks and empty cells; caller cells holding the
-  % Haar matrices agree with the Haar pair within rounding.
-  T = ht{11};
-  fp = T;
-  fp(3, 1) = 0.2040 - T(4, 2) - T(2, 7);
-  fixed1 = cofil_thr_color(stack, cofil_with(ht_c, 11, fp){:});
-  fixed2 = cofil_thr_color(stack, cofil_with(ht_c, 11, fp, 12, 2 * fp){:});
-  assert(isequal(fixed1, fixed2));
-  fp(3, 1) = 0.2050 - T(4, 2) - T(2, 7);
-  assert(~isequal(cofil_thr_color(stack, cofil_with(ht_c, 11, fp){:}), ...
-                  cofil_thr_color(stack, cofil_with(ht_c, 11, fp, 12, 2 * fp){:})));
-  cells = cell(1, 8);
+  % Dispatch: a fingerprint selects the fixed path (which ignores the
+  % matrices) only for 8 x 8 blocks and empty cells; at another block size
+  % the same three elements run the general path with the caller's matrices.
+  fingerprint_selects_fixed_path_at_block_size_8(stack, sigma);
+  % Caller cells holding the Haar matrices agree with the Haar pair within
+  % rounding; max_group_size 12 forms groups of up to 8 from cells 1, 2, 4, 8.
+  cells = cell(1, 12);
   for k = [1 2 4 8]
     cells{k} = single(cofil_haar_matrix(k));
   end
-  haar = cofil_thr_color(stack, cofil_with(ht_c, 1, cells, 13, cells){:});
-  assert(max(abs(haar(:) - b(:))) < 1e-4);
-  haar_w = cofil_wiener_color(stack, b, cofil_with(wie_c, 1, cells, 12, cells){:});
   plain_w = cofil_wiener_color(stack, b, wie_c{:});
-  assert(max(abs(haar_w(:) - plain_w(:))) < 1e-4);
+  for largest = [8 12]
+    h = cofil_with(ht_c, 4, largest);
+    w = cofil_with(wie_c, 4, largest);
+    haar = cofil_thr_color(stack, cofil_with(h, 1, cells, 13, cells){:});
+    assert(max(abs(haar(:) - cofil_thr_color(stack, h{:})(:))) < 1e-4);
+    haar_w = cofil_wiener_color(stack, b, cofil_with(w, 1, cells, 12, cells){:});
+    assert(max(abs(haar_w(:) - cofil_wiener_color(stack, b, w{:})(:))) < 1e-4);
+  end
   dct = wie_c{10};
   dct_inv_ignored = cofil_wiener_color(stack, b, cofil_with(wie_c, 11, 2 * dct){:});
   assert(isequal(dct_inv_ignored, plain_w));
@@ -82,4 +80,48 @@ function test_cofil_color_stages()
   cofil_expect_error(@() cofil_wiener_color(stack, b, cofil_with(wie_c, 15, single([1 1 1])){:}), ...
                      id, 'channel_sigmas');
   cofil_expect_error(@() cofil_wiener_color(int16(stack), b, wie_c{:}), id, 'noisy');
+end
+
+% Rows: stage, block size, fingerprint constant and the elements that carry it
+% (column-major, 1-based), whether the fixed path runs. A fixed path shows as a
+% result that does not change when the block matrices do; the general path's
+% result follows them.
+function fingerprint_selects_fixed_path_at_block_size_8(stack, sigma)
+  bior_at = [3 12 50];  % (T[2] + T[11]) + T[49], counted from 0
+  dct_at = [8 41 17];   % (T[7] + T[40]) + T[16]
+  cases = {
+    'thr',    8, 0.2040,     bior_at, true
+    'thr',    8, 0.2050,     bior_at, false
+    'thr',    9, 0.20358169, bior_at, false
+    'thr',    16, 0.20358169, bior_at, false
+    'wiener', 8, 0.804652,   dct_at,  true
+    'wiener', 8, 0.8060,     dct_at,  false
+    'wiener', 9, 0.804652,   dct_at,  false
+    'wiener', 16, 0.804652,  dct_at,  false
+  };
+  for k = 1:rows(cases)
+    [stage, n, target, at, fixed] = cases{k, :};
+    [ht, wie] = cofil_small_profile(n, sigma);
+    T = single(cofil_dct_matrix(n));
+    T(at(end)) = single(target - sum(double(T(at(1:end-1)))));
+    other = T;
+    other(n, n) = other(n, n) + 0.25;  % not a fingerprint element
+    if strcmp(stage, 'thr')
+      ht_c = [ht(1:4), {[]}, ht(6:14), {[], [], [1 1 1]}, ht(15:17)];
+      run = @(T) cofil_thr_color(stack, cofil_with(ht_c, 11, T, 12, single(inv(double(T))')){:});
+    else
+      wie_c = [wie(1:12), {[], [], [1 1 1]}, wie(13:15)];
+      basic = cofil_thr_color(stack, [ht(1:4), {[]}, ht(6:14), {[], [], [1 1 1]}, ht(15:17)]{:});
+      run = @(T) cofil_wiener_color(stack, basic, ...
+                                    cofil_with(wie_c, 10, T, 11, single(inv(double(T))')){:});
+    end
+    a = run(T);
+    d = max(abs(a(:) - run(other)(:)));
+    assert(all(isfinite(a(:))), 'case %d: non-finite estimate', k);
+    if fixed
+      assert(d == 0, 'case %d: expected the fixed path (block matrices ignored)', k);
+    else
+      assert(d > 1e-3, 'case %d: expected the general path (block matrices used)', k);
+    end
+  end
 end

@@ -137,30 +137,46 @@ function haar_cells_match_empty_cells(noisy, sigma)
   ht = cofil_with(prof.ht, 11, m.W, 12, m.P);
   basic = cofil_thr(noisy, ht{:});
   cells = haar_cells(64);
+  % max_group_size 12 takes groups of up to 8 blocks, from cells 1, 2, 4 and 8.
+  upto8 = cells(1:12);
+  upto8([3 5:7 9:12]) = {'not read'};
   thr_cases = {
-    % cofil_thr changes, routine pair
-    {},      'cofil_thr_any1D against cofil_thr'
-    {5, 1.5}, 'cofil_thr_any1D_thr2D against cofil_thr_thr2D'
+    % cofil_thr changes, cells, routine pair
+    {},       cells, 'cofil_thr_any1D against cofil_thr'
+    {5, 1.5}, cells, 'cofil_thr_any1D_thr2D against cofil_thr_thr2D'
+    {4, 12},  upto8, 'cofil_thr_any1D against cofil_thr, max_group_size 12'
   };
   for k = 1:rows(thr_cases)
     h = cofil_with(ht, thr_cases{k, 1}{:});
+    c = thr_cases{k, 2};
     empty = cofil_thr(noisy, h{:});
-    given = cofil_thr(noisy, cofil_with(h, 1, cells, 13, cells){:});
-    assert_within_rounding(given, empty, true, thr_cases{k, 2});
+    given = cofil_thr(noisy, cofil_with(h, 1, c, 13, c){:});
+    assert_within_rounding(given, empty, true, thr_cases{k, 3});
   end
   wie_cases = {
-    % cofil_wiener changes, routine pair
-    {10, Dg, 11, Dg}, 'cofil_wiener_any1D against cofil_wiener'
-    {10, D, 11, D},   'cofil_wiener_any1D against cofil_wiener_8_dct'
+    % cofil_wiener changes, cells, routine pair
+    {10, Dg, 11, Dg},        cells, 'cofil_wiener_any1D against cofil_wiener'
+    {10, D, 11, D},          cells, 'cofil_wiener_any1D against cofil_wiener_8_dct'
+    {4, 12, 10, Dg, 11, Dg}, upto8, 'cofil_wiener_any1D against cofil_wiener, max_group_size 12'
   };
   for k = 1:rows(wie_cases)
     w = cofil_with(prof.wiener, wie_cases{k, 1}{:});
+    c = wie_cases{k, 2};
     empty = cofil_wiener(noisy, basic, w{:});
-    given = cofil_wiener(noisy, basic, cofil_with(w, 1, cells, 12, cells){:});
-    % Identical groups for the general pair; the 8 x 8 pair matches on other
+    given = cofil_wiener(noisy, basic, cofil_with(w, 1, c, 12, c){:});
+    % Identical groups for the general pairs; the 8 x 8 pair matches on other
     % spectra, so ties may differ there.
-    assert_within_rounding(given, empty, k == 2, wie_cases{k, 2});
+    assert_within_rounding(given, empty, k == 2, wie_cases{k, 3});
   end
+  % Groups of 8 do form there, and take cell 8: an inverting pair other than
+  % Haar's (F scaled by 2, G by 1/2) moves the estimate.
+  scaled_f = upto8;
+  scaled_g = upto8;
+  scaled_f{8} = 2 * upto8{8};
+  scaled_g{8} = upto8{8} / 2;
+  h = cofil_with(ht, 4, 12, 1, upto8, 13, upto8);
+  moved = cofil_thr(noisy, cofil_with(h, 1, scaled_f, 13, scaled_g){:}) - cofil_thr(noisy, h{:});
+  assert(max(abs(moved(:))) > 1e-3, 'max_group_size 12: cell 8 not used');
 end
 
 % threshold_factor 0 keeps every coefficient, and with an inverting pair each

@@ -1,4 +1,4 @@
-// The engine against the literal rendering of the stages, bit for bit, on many
+// The engine against the plain version of the stages, bit for bit, on many
 // small random cases: every routine of the four dispatchers, block sizes 1 to
 // 9, radii 0 to 4, groups up to 70, all steps, predictive windows and periods,
 // caller's matrices, prefilter lists, negative weights, and images made of few

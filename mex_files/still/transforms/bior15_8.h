@@ -12,7 +12,7 @@ inline constexpr float kBior15Delta = 0x1.f1cd9cp-4f;  // 0x3DF8E6CE, synthesis 
 static_assert(kBior15S == 0.70710677f && kBior15Alpha == 0.08350605f &&
                   kBior15Beta == 0.48585334f && kBior15Gamma == 0.7276957f &&
                   kBior15Delta == 0.121533975f,
-              "biorthogonal 1.5 constants must be the stated single values");
+              "biorthogonal 1.5 constants: hex and decimal forms differ");
 
 // Finest details and the four second-level approximations shared by the two- and three-level
 // forward passes; the filters wrap around the 8 values.

@@ -16,7 +16,7 @@ inline constexpr float kDctColumnScale = 0.25f;  // 0x3E800000
 static_assert(kDctC1 == 0.98078525f && kDctC2 == 0.9238795f && kDctC3 == 0.8314696f &&
                   kDctC4 == 0.70710677f && kDctC5 == 0.55557024f && kDctC6 == 0.38268343f &&
                   kDctC7 == 0.19509032f,
-              "DCT constants must be the stated single values");
+              "DCT constants: hex and decimal forms differ");
 
 // Forward 8-point pass over values `Stride` apart; every input is read before any output is
 // written, so src may equal dst. With Scaled every output is multiplied by 0.25 last.

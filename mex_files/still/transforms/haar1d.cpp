@@ -112,15 +112,15 @@ typedef float Lanes8 __attribute__((vector_size(32)));
 template <class T>
 constexpr int kFloats = sizeof(T) / sizeof(float);
 
-// Loads through an output argument: a function returning a vector value would change the
-// ABI of the baseline form.
+// Vector values go in and out by reference: passed or returned by value, a 32-byte vector
+// would take a different calling convention in the baseline form than in the AVX2 one.
 template <class T>
 COFIL_LANES void loadLanes(T& v, const float* p) {
   __builtin_memcpy(&v, p, sizeof v);
 }
 
 template <class T>
-COFIL_LANES void storeLanes(float* p, T v) {
+COFIL_LANES void storeLanes(float* p, const T& v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 

@@ -1,4 +1,4 @@
-// Tests of the two-level biorthogonal 1.5 passes and their 8 x 8 use: the worked vectors,
+// Tests of the two-level biorthogonal 1.5 passes and their 8 x 8 use: unit and constant rows,
 // the coefficient tables of F and of its inverse, the column forms, and inversion.
 #include "bior15_2level_8.h"
 

@@ -1,5 +1,6 @@
-// Tests of the three-level biorthogonal 1.5 passes and their 8 x 8 use: the worked vectors,
-// the column forms against the row forms, agreement with the matrix W, and inversion.
+// Tests of the three-level biorthogonal 1.5 passes and their 8 x 8 use: unit, ramp and
+// constant rows, the column forms against the row forms, agreement with the matrix W, and
+// inversion.
 #include "bior15_8.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace {
 
-TEST(Bior15Constants, HaveTheStatedBitPatterns) {
+TEST(Bior15Constants, HexLiteralsHoldTheseBitPatterns) {
   const struct {
     float value;
     std::uint32_t bits;
@@ -40,7 +41,7 @@ const PassCase kForwardCases[] = {
     {"constant -3", {-3, -3, -3, -3, -3, -3, -3, -3}, {-8.245203f, 0, 0, 0, 0, 0, 0, 0}},
 };
 
-TEST(Bior15Pass, ForwardGivesTheWorkedVectors) {
+TEST(Bior15Pass, ForwardOfUnitRampAndConstantRows) {
   for (const PassCase& c : kForwardCases) {
     float y[8];
     forBior15Row(c.input, y);

@@ -22,7 +22,7 @@ Matrix8 orthonormalDct() {
   return d;
 }
 
-TEST(Dct8Constants, HaveTheStatedBitPatterns) {
+TEST(Dct8Constants, HexLiteralsHoldTheseBitPatterns) {
   const struct {
     float value;
     std::uint32_t bits;

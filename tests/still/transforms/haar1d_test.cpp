@@ -1,6 +1,6 @@
-// Tests of the 1-D Haar pair: bit-exact agreement with a slow per-output reference of the
-// required grouping for every length, what each length leaves in its input array, the worked
-// examples, and orthonormality.
+// Tests of the 1-D Haar pair: bit-exact agreement with a slow per-output reference that
+// groups the additions the same way for every length, what each length leaves in its input
+// array, small cases checked by hand, and orthonormality.
 #include "haar1d.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ const Range kRanges[] = {{-1.0f, 1.0f}, {0.0f, 255.0f}, {-1e-3f, 3e-3f}};
 
 class HaarLength : public ::testing::TestWithParam<int> {};
 
-TEST_P(HaarLength, ForwardMatchesReferenceAndLeavesStatedInput) {
+TEST_P(HaarLength, ForwardMatchesReferenceAndParksFinestDetailsInInputAt64) {
   const int n = GetParam();
   for (unsigned seed = 0; seed < 24; ++seed) {
     const Range& range = kRanges[seed % 3];
@@ -136,7 +136,7 @@ TEST_P(HaarLength, ForwardMatchesReferenceAndLeavesStatedInput) {
   }
 }
 
-TEST_P(HaarLength, InverseMatchesReferenceAndLeavesStatedInput) {
+TEST_P(HaarLength, InverseMatchesReferenceAndLeavesItsScaledInput) {
   const int n = GetParam();
   for (unsigned seed = 0; seed < 24; ++seed) {
     const Range& range = kRanges[seed % 3];
@@ -229,7 +229,7 @@ TEST(HaarExamples, SingleValueIsCopiedBothWays) {
   }
 }
 
-TEST(HaarExamples, FourValuesFollowTheWrittenFormulas) {
+TEST(HaarExamples, FourValuesAddInPairsAndScaleOnce) {
   const float x0 = 0.1f, x1 = 0.7f, x2 = -0.35f, x3 = 0.9f;
   float in[4] = {x0, x1, x2, x3}, out[4];
   for1DHaar(in, out, 4);
