@@ -9,9 +9,10 @@ include(GoogleTest)
 # DISCOVER_PREFIX, as one test per case named <prefix><case>); <name>_sanitized
 # compiles the same tests with each core's <core>_core_sources under the
 # sanitizers and runs as <test name>_sanitized, with SANITIZED_ENVIRONMENT set.
-# INCLUDES are the tests' own header folders. BASELINE_FORMS runs <name> once
-# more as <test name>_baseline_forms with the stages held to their baseline
-# (non-AVX2) forms.
+# INCLUDES are the tests' own header folders. BASELINE_FORMS runs both
+# executables once more, as <test name>_baseline_forms and
+# <test name>_sanitized_baseline_forms, with the stages held to their baseline
+# (non-AVX2) forms, which processors without AVX2 run.
 function(cofil_add_core_tests test_name)
   cmake_parse_arguments(ARG "BASELINE_FORMS" "EXECUTABLE;DISCOVER_PREFIX"
                         "TESTS;CORES;INCLUDES;SANITIZED_ENVIRONMENT" ${ARGN})
@@ -44,5 +45,12 @@ function(cofil_add_core_tests test_name)
   if(ARG_SANITIZED_ENVIRONMENT)
     set_tests_properties(${test_name}_sanitized PROPERTIES
                          ENVIRONMENT "${ARG_SANITIZED_ENVIRONMENT}")
+  endif()
+  if(ARG_BASELINE_FORMS)
+    target_sources(${sanitized} PRIVATE ${CMAKE_SOURCE_DIR}/tests/baseline_forms.cpp)
+    add_test(NAME ${test_name}_sanitized_baseline_forms COMMAND ${sanitized})
+    set(environment ${ARG_SANITIZED_ENVIRONMENT} COFIL_TEST_BASELINE_FORMS=1)
+    set_tests_properties(${test_name}_sanitized_baseline_forms PROPERTIES
+                         ENVIRONMENT "${environment}")
   endif()
 endfunction()

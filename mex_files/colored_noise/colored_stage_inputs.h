@@ -26,13 +26,6 @@ bool read_colored_inputs(const mxArray* const prhs[], const StagePositions& at, 
                          CoeffSigma sigma_form, const mxArray* noisy, P& p) {
   namespace gw = gateway;
   const bool cells_empty = read_common_inputs(prhs, at, p);
-  // Both radii below 0 as passed (-0.4 too, which rounds to 0): no search
-  // window, and no predictive window around the previous group.
-  gw::radius(prhs[at.search_radius], "search_radius");
-  p.predict_radius = gw::radius(prhs[at.predict_radius], "predict_radius");
-  // A NaN or Inf element reaches every spectrum or block it multiplies.
-  gw::require_finite_elements(prhs[at.fwd_block_transform], "fwd_block_transform");
-  gw::require_finite_elements(prhs[at.inv_block_transform], "inv_block_transform");
 
   const size_t coeffs = static_cast<size_t>(p.block_size) * p.block_size;
   if (sigma_form == CoeffSigma::NoiseLevels) {

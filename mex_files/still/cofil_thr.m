@@ -32,8 +32,7 @@
 %                      window, not all zeros.
 %   PREDICT_RADIUS     half side, in pixels, of the windows of the predictive
 %                      search (around the previous group's blocks, STEP
-%                      columns on); a value that rounds below 0 (-1.5 and
-%                      below) leaves them empty.
+%                      columns on), at least 0.
 %   FULL_SEARCH_PERIOD every this many columns a full search, else predictive.
 %
 %   With BLOCK_SIZE 8, FWD_GROUP {} and PREFILTER_FACTOR 0, a FWD_BLOCK whose
@@ -48,11 +47,12 @@
 %   Calls outside these forms stop with the error cofil:badInput before any
 %   work: other image dimensions, arrays without exactly the elements named
 %   here, a NaN or Inf element in a transform, a group matrix that is read or
-%   the window, a window of zeros, a NaN or negative SIGMA, a SEARCH_RADIUS
-%   below 0 (-0.4 too) or above the image's M - BLOCK_SIZE + 1 rows of block
-%   positions, a STEP, BLOCK_SIZE, MAX_GROUP_SIZE or FULL_SEARCH_PERIOD that
-%   rounds below 1, a BLOCK_SIZE larger than the image, scalars that are not
-%   one real double, more inputs or outputs.
+%   the window, a window of zeros, a NaN or negative SIGMA, a SEARCH_RADIUS or
+%   PREDICT_RADIUS below 0 (-0.4 too), a SEARCH_RADIUS above the image's
+%   M - BLOCK_SIZE + 1 rows of block positions, a STEP, BLOCK_SIZE,
+%   MAX_GROUP_SIZE or FULL_SEARCH_PERIOD that rounds below 1, a BLOCK_SIZE
+%   larger than the image, scalars that are not one real double, more inputs
+%   or outputs.
 %
 %   Example (see examples/cofil_default_profile.m for every input):
 %     prof = cofil_default_profile(25/255);

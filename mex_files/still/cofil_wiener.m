@@ -13,8 +13,7 @@
 %                      single matrices for groups of K blocks.
 %   STEP, BLOCK_SIZE, MAX_GROUP_SIZE, MATCH_THRESHOLD, SEARCH_RADIUS, SIGMA,
 %   PREDICT_RADIUS, FULL_SEARCH_PERIOD  as in COFIL_THR (radii in pixels).
-%                      SIGMA must be above 0 (the gains divide by its square)
-%                      and PREDICT_RADIUS at least 0.
+%                      SIGMA must be above 0 (the gains divide by its square).
 %   UNUSED             inputs 7 and 11 are not read (pass []).
 %   FWD_BLOCK, INV_BLOCK  single 2-D transform pair.
 %   INV_GROUP          inverse group matrices, like FWD_GROUP.
@@ -30,7 +29,7 @@
 %   EST is the single M x N final estimate.
 %
 %   Calls outside these forms stop with the error cofil:badInput before any
-%   work: the refusals of COFIL_THR (SIGMA and PREDICT_RADIUS as above), a
+%   work: the refusals of COFIL_THR (SIGMA as above), a
 %   BASIC of another class or size, more inputs or outputs.
 %
 %   Example:

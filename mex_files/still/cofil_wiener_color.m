@@ -12,8 +12,8 @@
 %                   channel's noise may be 0 (the gains divide by its square).
 %   UNUSED          inputs 7, 11, 15 and 16 are not read (pass []; any value
 %                   gives the same result).
-%   The other inputs are those of COFIL_WIENER (radii in pixels,
-%   PREDICT_RADIUS at least 0, INV_GROUP not read when FWD_GROUP is {}).
+%   The other inputs are those of COFIL_WIENER (radii in pixels and at least
+%   0, INV_GROUP not read when FWD_GROUP is {}).
 %
 %   Blocks are matched on channel 1: the noisy reference block against the
 %   basic estimate's candidates.

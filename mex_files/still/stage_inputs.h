@@ -52,9 +52,7 @@ bool read_common_inputs(const mxArray* const prhs[], const StagePositions& at, P
   p.max_group_size = gw::rounded_at_least(prhs[at.max_group_size], 1, "max_group_size");
   p.match_threshold = gw::narrowed(prhs[at.match_threshold], "match_threshold");
   const int radius = gw::radius(prhs[at.search_radius], "search_radius");
-  // Any value: below 0 the predictive windows are empty (read_stage_inputs
-  // limits the Wiener stages').
-  p.predict_radius = gw::rounded(prhs[at.predict_radius], "predict_radius");
+  p.predict_radius = gw::radius(prhs[at.predict_radius], "predict_radius");
   p.full_search_period = gw::rounded_at_least(prhs[at.full_search_period], 1, "full_search_period");
   const int n = p.block_size;
   gw::check_block_geometry(p.M, p.N, n, radius);
@@ -83,9 +81,6 @@ bool read_stage_inputs(const mxArray* const prhs[], const StagePositions& at, in
   const bool cells_empty = read_common_inputs(prhs, at, p);
   if (stage == StageKind::Wiener) {
     p.sigma = gw::narrowed_noise_sigma(prhs[sigma_at], "sigma");
-    // A first stage's predict_radius below 0 leaves its predictive windows
-    // empty; the Wiener stages take one from 0 up, as passed.
-    p.predict_radius = gw::radius(prhs[at.predict_radius], "predict_radius");
   } else {
     p.sigma = gw::narrowed_threshold_sigma(prhs[sigma_at], "sigma");
   }

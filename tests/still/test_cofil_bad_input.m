@@ -144,11 +144,11 @@ function edge_of_domain(img, ht, wie, basic)
     @() wiener_c(15, [1 0 1]),                                      id, 'channel_sigmas(2)'
     @() wiener_c(15, [1 1 NaN]),                                    id, 'channel_sigmas(3)'
     @() cofil_call_outputs(2, @cofil_wiener_color, stack, basic_c, wie_c{:}), id, 'one output'
-    % Radii below 0 as passed, though -0.4 and -1 round to 0; predict_radius
-    % only in the Wiener stages (a first stage's negative one empties its
-    % predictive windows).
+    % Radii below 0 as passed, though -0.4 and -1 round to 0.
     @() gray(8, -0.4),                                              id, 'search_radius must be at least 0 (got -0.4)'
     @() wiener_c(7, -1),                                            id, 'search_radius must be at least 0 (got -1)'
+    @() gray(16, -1),                                               id, 'predict_radius must be at least 0 (got -1)'
+    @() thr_c(19, -0.4),                                            id, 'predict_radius must be at least 0 (got -0.4)'
     @() wiener(14, -0.4),                                           id, 'predict_radius must be at least 0 (got -0.4)'
     @() wiener_c(17, -2),                                           id, 'predict_radius must be at least 0 (got -2)'
     % A first stage's sigma: NaN would keep every coefficient, a negative one
@@ -193,11 +193,6 @@ function edge_of_domain(img, ht, wie, basic)
     @() gray(15, -ht{15}),                                  @() basic
     % A first stage's sigma of 0 means no noise: a threshold of 0.
     @() gray(9, 0),                                         @() gray(6, 0)
-    % A first stage's predict_radius is rounded: -0.4 reads as 0, and every
-    % value that rounds below 0 leaves the predictive windows empty (a full
-    % search every third reference column, so that predictive ones run).
-    @() gray(16, -0.4, 17, 3),                              @() gray(16, 0, 17, 3)
-    @() gray(16, -1.5, 17, 3),                              @() gray(16, -40, 17, 3)
   };
   cofil_check_table(refused, same, @() isequal(cofil_thr(img, ht{:}), basic));
   cofil_thr(img, ht{:});

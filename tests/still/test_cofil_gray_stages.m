@@ -41,9 +41,4 @@ function test_cofil_gray_stages()
   % Groups of one block with match_threshold 0 are still filtered.
   lone = cofil_thr(noisy, cofil_with(ht, 7, 0){:});
   assert(all(isfinite(lone(:))));
-  % A first stage's predict_radius that rounds below 0 empties the predictive
-  % windows, where radius 0 still tries the previous group's blocks moved step
-  % columns on (full searches every third reference column).
-  predicted = @(g) cofil_thr(noisy, cofil_with(ht, 16, g, 17, 3){:});
-  assert(~isequal(predicted(-1.5), predicted(0)));
 end
