@@ -111,6 +111,8 @@ TEST(AviReader, RefusesMalformedFilesAndKeepsFramesBeforeACut) {
        malformed},
       {"not AVI", not_avi, avi::kFileRead, not_riff},
       {"strf past its list", huge_strf, avi::kFileRead, malformed},
+      {"list without its type", list("AVI ", chunk("LIST", {'h', 'd'}), "RIFF"), avi::kFileRead,
+       malformed},
       {"no video stream", no_video, avi::kNoStream, "It holds no video stream"},
   };
   const std::string path = temp_path("malformed.avi");

@@ -483,6 +483,13 @@ TEST(VideoFileStages, FailedWritesAreReportedAndTheRestStillWritten) {
     wiener_expected += "Error, can't write output frame " + std::to_string(f) + ", error in " +
                        kWienerPath + " at line " + (f == 2 ? "668" : "714") + " (hr = 8004406e)\n";
   EXPECT_EQ(wiener_said, wiener_expected);
+  // Frame 2's chunk header does not fit whole, and the empty chunks that would keep the frame
+  // numbers of the failed frames neither: frames 0 and 1 stand, and no index.
+  EXPECT_EQ(with_file_size_limit(224 + 2 * 200 + 4, [&] { return thr_messages(in, out); }),
+            expected);
+  const auto kept = read_video(out);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept, std::vector<std::vector<uint8_t>>(frames.begin(), frames.begin() + 2));
   // Not even the header (224 bytes) fits: the format cannot be set, and the file is no AVI.
   EXPECT_EQ(with_file_size_limit(100, [&] { return thr_messages(in, out); }),
             "Error in " + kThrPath + " at line 80 (hr = 8004406e)\n" +
