@@ -340,10 +340,7 @@ uint32_t FileWriter::write(int32_t frame, const void* data, int32_t size, uint32
   put32(head + 4, 0);
   while (static_cast<int32_t>(index_.size()) < frame) {
     const uint64_t at = end_;
-    if (!put(head, 8)) {
-      end_ = at;
-      return kFileWrite;
-    }
+    if (!put(head, 8)) return kFileWrite;
     index_.push_back({0, static_cast<uint32_t>(at - movi_begin_), 0});
   }
   put32(head + 4, static_cast<uint32_t>(size));

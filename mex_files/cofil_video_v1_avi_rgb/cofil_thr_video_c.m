@@ -45,7 +45,7 @@
 %   SPARSE_COUNT_THRESHOLD  groups keeping fewer coefficients than this move
 %                      the next reference BLOCK_SIZE-1 rows on.
 %   FWD_BLOCK, INV_BLOCK  single BLOCK_SIZE x BLOCK_SIZE 2-D transform pair
-%                      of finite entries (an INV_BLOCK the stage reads).
+%                      of finite entries (INV_BLOCK checked where it is read).
 %   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights.
 %   STATIC_THRESHOLD   co-located blocks this close count as static.
 %   WINDOW             double BLOCK_SIZE x BLOCK_SIZE aggregation window;
