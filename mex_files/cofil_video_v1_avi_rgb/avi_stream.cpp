@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace cofil::avi {
@@ -81,8 +82,9 @@ void StreamReader::release() {
 
 uint32_t StreamReader::open(const char* path) {
   release();
+  failure_.clear();
   file_ = std::fopen(path, "rb");
-  if (!file_) return kFileOpen;
+  if (!file_) return failed(kFileOpen, std::strerror(errno));
   uint64_t file_size = 0;
   if (fseeko(file_, 0, SEEK_END) == 0) file_size = static_cast<uint64_t>(ftello(file_));
   const uint32_t result = parse(file_size);
@@ -90,38 +92,47 @@ uint32_t StreamReader::open(const char* path) {
   return result;
 }
 
+uint32_t StreamReader::failed(uint32_t code, const char* why) {
+  failure_ = why;
+  return code;
+}
+
 uint32_t StreamReader::parse(uint64_t file_size) {
+  constexpr const char* kNotAvi = "Not a RIFF 'AVI ' file";
+  constexpr const char* kMalformed = "Its AVI headers are cut short or malformed";
   uint8_t head[12];
-  if (file_size < 12 || !read_at(file_, 0, head, 12)) return kFileRead;
-  if (le32(head) != fourcc("RIFF") || le32(head + 8) != fourcc("AVI ")) return kFileRead;
+  if (file_size < 12 || !read_at(file_, 0, head, 12)) return failed(kFileRead, kNotAvi);
+  if (le32(head) != fourcc("RIFF") || le32(head + 8) != fourcc("AVI "))
+    return failed(kFileRead, kNotAvi);
   // A file cut short keeps its declared size; what is there is still read.
   uint64_t riff_end = 8 + static_cast<uint64_t>(le32(head + 4));
   if (riff_end > file_size) riff_end = file_size;
   bool have_header = false;
   for (uint64_t at = 12; at + 8 <= riff_end;) {
     uint8_t chunk[12];
-    if (!read_at(file_, at, chunk, 8)) return kFileRead;
+    if (!read_at(file_, at, chunk, 8)) return failed(kFileRead, kMalformed);
     const uint32_t id = le32(chunk), size = le32(chunk + 4);
     const uint64_t data = at + 8, end = data + size;
     uint32_t list_type = 0;
     if (id == fourcc("LIST")) {
-      if (size < 4 || data + 4 > riff_end || !read_at(file_, data, chunk + 8, 4)) return kFileRead;
+      if (size < 4 || data + 4 > riff_end || !read_at(file_, data, chunk + 8, 4))
+        return failed(kFileRead, kMalformed);
       list_type = le32(chunk + 8);
     }
     if (list_type == fourcc("movi")) {
-      if (!have_header) return kFileRead;
+      if (!have_header) return failed(kFileRead, kMalformed);
       collect_frames(data + 4, end < riff_end ? end : riff_end, 0);
       break;  // frames follow nothing else the stages need
     }
-    if (end > riff_end) return kFileRead;
+    if (end > riff_end) return failed(kFileRead, kMalformed);
     if (list_type == fourcc("hdrl")) {
-      if (!parse_hdrl(data + 4, end)) return kFileRead;
+      if (!parse_hdrl(data + 4, end)) return failed(kFileRead, kMalformed);
       have_header = true;
     }
     at = data + padded(size);
   }
-  if (!have_header) return kFileRead;
-  return stream_index_ >= 0 ? kOk : kNoStream;
+  if (!have_header) return failed(kFileRead, kMalformed);
+  return stream_index_ >= 0 ? kOk : failed(kNoStream, "It holds no video stream");
 }
 
 bool StreamReader::parse_hdrl(uint64_t begin, uint64_t end) {
@@ -241,22 +252,21 @@ FileWriter::~FileWriter() { release(); }
 
 uint32_t FileWriter::open(const char* path, const std::vector<FileId>& inputs) {
   release();
+  failure_.clear();
+  const auto failed = [this](int fd, uint32_t code, const char* why) {
+    failure_ = why;
+    if (fd >= 0) ::close(fd);
+    return code;
+  };
   // Opened without truncation, so that an input is recognised before any of its bytes go.
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return kFileOpen;
+  if (fd < 0) return failed(fd, kFileOpen, std::strerror(errno));
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    ::close(fd);
-    return kFileOpen;
-  }
-  if (std::find(inputs.begin(), inputs.end(), FileId{st.st_dev, st.st_ino}) != inputs.end()) {
-    ::close(fd);
-    return kIsInput;
-  }
-  if ((S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) || !(file_ = fdopen(fd, "wb"))) {
-    ::close(fd);
-    return kFileOpen;
-  }
+  if (fstat(fd, &st) != 0) return failed(fd, kFileOpen, std::strerror(errno));
+  if (std::find(inputs.begin(), inputs.end(), FileId{st.st_dev, st.st_ino}) != inputs.end())
+    return failed(fd, kIsInput, "It is one of the files being read");
+  if ((S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) || !(file_ = fdopen(fd, "wb")))
+    return failed(fd, kFileOpen, std::strerror(errno));
   // Unbuffered, so a refused write is reported for the frame that caused it.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   return kOk;
@@ -270,8 +280,11 @@ uint32_t FileWriter::create_stream(const StreamInfo& info) {
 }
 
 bool FileWriter::put(const void* data, size_t size) {
-  if (fseeko(file_, static_cast<off_t>(end_), SEEK_SET) != 0) return false;
-  if (size && std::fwrite(data, 1, size, file_) != size) return false;
+  if (fseeko(file_, static_cast<off_t>(end_), SEEK_SET) != 0 ||
+      (size && std::fwrite(data, 1, size, file_) != size)) {
+    failure_ = std::strerror(errno);
+    return false;
+  }
   end_ += size;
   return true;
 }
@@ -327,10 +340,7 @@ uint32_t FileWriter::write(int32_t frame, const void* data, int32_t size, uint32
   put32(head + 4, 0);
   while (static_cast<int32_t>(index_.size()) < frame) {
     const uint64_t at = end_;
-    if (!put(head, 8)) {
-      end_ = at;
-      return kFileWrite;
-    }
+    if (!put(head, 8)) return kFileWrite;
     index_.push_back({0, static_cast<uint32_t>(at - movi_begin_), 0});
   }
   put32(head + 4, static_cast<uint32_t>(size));

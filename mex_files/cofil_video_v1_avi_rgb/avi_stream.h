@@ -85,6 +85,8 @@ class StreamReader {
   uint32_t read(int32_t frame, void* buffer, int32_t size);
   void release();
   bool is_open() const { return file_ != nullptr; }
+  // Why the last open failed: the system's error text, or what the file lacks.
+  const std::string& failure() const { return failure_; }
 
  private:
   struct Chunk {
@@ -92,6 +94,7 @@ class StreamReader {
     uint32_t size;
   };
   uint32_t parse(uint64_t file_size);
+  uint32_t failed(uint32_t code, const char* why);
   bool parse_hdrl(uint64_t begin, uint64_t end);
   bool parse_strl(uint64_t begin, uint64_t end);
   void collect_frames(uint64_t begin, uint64_t end, int depth);
@@ -102,6 +105,7 @@ class StreamReader {
   StreamInfo info_;
   std::vector<uint8_t> format_;
   std::vector<Chunk> frames_;
+  std::string failure_;
 };
 
 // A new file with one video stream. The header is written when the format is set and
@@ -122,6 +126,8 @@ class FileWriter {
   uint32_t write(int32_t frame, const void* data, int32_t size, uint32_t flags);
   // Completes the file and closes it; returns whether everything reached the file.
   bool release();
+  // Why the last open or write failed: the system's error text.
+  const std::string& failure() const { return failure_; }
 
  private:
   struct Entry {
@@ -140,6 +146,7 @@ class FileWriter {
   uint64_t end_ = 0;         // current end of the file
   uint32_t largest_frame_ = 0;
   std::vector<Entry> index_;
+  std::string failure_;
 };
 
 }  // namespace cofil::avi

@@ -20,11 +20,11 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.step = gateway::rounded(prhs[2], "step");
   in.threshold_factor = gateway::narrowed(prhs[6], "threshold_factor");
   in.match_threshold = read_match_threshold(prhs[7]);
-  in.search_radius = gateway::rounded_at_least(prhs[8], 0, "search_radius");
-  in.sigma = gateway::narrowed(prhs[9], "sigma");
+  in.search_radius = gateway::radius(prhs[8], "search_radius");
+  in.sigma = gateway::narrowed_threshold_sigma(prhs[9], "sigma");
   in.sparse_count_threshold = gateway::rounded(prhs[10], "sparse_count_threshold");
   in.static_threshold = gateway::narrowed(prhs[16], "static_threshold");
-  in.predict_radius = gateway::rounded_at_least(prhs[19], 0, "predict_radius");
+  in.predict_radius = gateway::radius(prhs[19], "predict_radius");
   in.temporal_window = read_temporal_window(prhs[21]);
   in.best_per_frame = gateway::rounded_at_least(prhs[22], 1, "best_per_frame");
   in.skip_grouped = nrhs == 24 ? gateway::scalar(prhs[23], "skip_grouped") : 0.0;
@@ -39,12 +39,13 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   else if (gateway::dct_fingerprint(in.fwd_block_transform, in.block_size))
     in.instance = ThrInstance::DctFixed8;
   if (in.instance == ThrInstance::Cells || in.instance == ThrInstance::General) {
-    gateway::require_single_elements(prhs[12], A, "inv_block_transform");
+    gateway::require_block_transform(prhs[12], A, "inv_block_transform");
     in.inv_block_transform = static_cast<const float*>(mxGetData(prhs[12]));
   }
   gateway::require_single_elements(prhs[14], A, "coeff_weights");
   in.coeff_weights = static_cast<const float*>(mxGetData(prhs[14]));
   gateway::require_double_elements(prhs[18], A, "kaiser_window");
+  gateway::require_usable_window(prhs[18], "kaiser_window");
   in.kaiser_window = mxGetPr(prhs[18]);
   gateway::run_with_group_tables(prhs[1], prhs[13], !cells, in,
                                  [&] { run_thr_video_file(in, host_print); });

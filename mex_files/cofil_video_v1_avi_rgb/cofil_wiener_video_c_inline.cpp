@@ -21,11 +21,11 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.block_size = gateway::rounded_at_least(prhs[4], 1, "block_size");
   in.step = gateway::rounded(prhs[3], "step");
   in.match_threshold = read_match_threshold(prhs[7]);
-  in.search_radius = gateway::rounded_at_least(prhs[8], 0, "search_radius");
+  in.search_radius = gateway::radius(prhs[8], "search_radius");
   // The Wiener gain b^2 / (b^2 + sigma^2) is 0/0 where the basic estimate is 0.
   in.sigma = gateway::narrowed_noise_sigma(prhs[9], "sigma");
   in.static_threshold = gateway::narrowed(prhs[15], "static_threshold");
-  in.predict_radius = gateway::rounded_at_least(prhs[18], 0, "predict_radius");
+  in.predict_radius = gateway::radius(prhs[18], "predict_radius");
   in.temporal_window = read_temporal_window(prhs[20]);
   in.best_per_frame = gateway::rounded_at_least(prhs[21], 1, "best_per_frame");
   in.skip_grouped = gateway::scalar(prhs[22], "skip_grouped");
@@ -48,10 +48,11 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   else if (in.block_size == 7)
     in.instance = WienerInstance::Fixed7;
   if (in.instance != WienerInstance::DctFixed8) {
-    gateway::require_single_elements(prhs[12], A, "inv_block_transform");
+    gateway::require_block_transform(prhs[12], A, "inv_block_transform");
     in.inv_block_transform = static_cast<const float*>(mxGetData(prhs[12]));
   }
   gateway::require_double_elements(prhs[17], A, "kaiser_window");
+  gateway::require_usable_window(prhs[17], "kaiser_window");
   in.kaiser_window = mxGetPr(prhs[17]);
   gateway::run_with_group_tables(prhs[2], prhs[13], !cells, in,
                                  [&] { run_wiener_video_file(in, host_print); });

@@ -15,7 +15,7 @@ inline constexpr float kOppBackD = 0x1.a20bd8p-1f;       // 0.8164966
 inline constexpr float kByteScale = 0x1.010102p-8f;      // 1/255, the filters' sample scale
 static_assert(kOppSum == 0.57735026f && kOppDiff == 0.70710677f && kOppBackC == 0.4082483f &&
                   kOppBackD == 0.8164966f && kByteScale == 0.003921569f,
-              "opponent colour constants must be the stated single values");
+              "opponent colour constants: each hex literal must equal its decimal value");
 
 // Bytes (p0, p1, p2) = (blue, green, red) to (c0, c1, c2); each rounded by adding 0.5 and
 // truncating toward zero, the third in double precision.

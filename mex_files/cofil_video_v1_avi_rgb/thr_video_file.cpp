@@ -2,9 +2,6 @@
 // chosen instance (see thr_video_file.h).
 #include "thr_video_file.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "block_transforms.h"
 #include "group_filters.h"
 #include "group_transforms.h"
@@ -20,14 +17,16 @@ constexpr int kFillReadLine = 354;
 constexpr int kSlideReadLine = 432;
 constexpr WriteLines kWriteLines{kPath, 662, 702};
 
-// `make_block()` gives the block transform inside the guard.
+// `make_block()` gives the block transform once the guard is in place. The output is created
+// only when the window and the filter's memory are had, so a video too large for memory
+// leaves no file behind (and a file of that name as it was).
 template <int FixedN1, class MakeBlock, class Along>
 void filter_video(const ThrVideoInputs& in, const OpenedStreams& s, avi::StreamReader& noisy,
                   avi::FileWriter& output, MakeBlock make_block, Along along,
                   const Printer& print) {
   const FrameGeometry& g = s.geometry;
   const int Nt = in.temporal_window;
-  try {
+  reporting_memory_failure(print, [&] {
     FrameWindow<1> win(g, Nt);
     ReferenceWalk<FixedN1> references(in, g);
     ThrFilterParams fp{
@@ -35,6 +34,7 @@ void filter_video(const ThrVideoInputs& in, const OpenedStreams& s, avi::StreamR
         in.coeff_weights, in.kaiser_window, static_cast<float>(in.sparse_count_threshold),
         in.max_group_size};
     ThrGroupFilter<FixedN1, decltype(make_block()), Along> filter(fp, make_block(), along);
+    if (!create_output(in, kLines, s, output, print)) return;
     int row_step = in.step;  // the filter sets it for the next reference
 
     const auto load = [&](int frame, int slot, bool sliding) {
@@ -57,10 +57,7 @@ void filter_video(const ThrVideoInputs& in, const OpenedStreams& s, avi::StreamR
           print);
     };
     run_frame_loop(s.end, Nt, load, walk, write, [&win] { win.rotate(); });
-  } catch (const std::bad_alloc&) {
-    // The window does not fit in memory: the call ends without a message.
-  } catch (const std::length_error&) {
-  }
+  });
 }
 
 }  // namespace
@@ -69,7 +66,7 @@ void run_thr_video_file(const ThrVideoInputs& in, const Printer& print) {
   avi::StreamReader noisy;
   avi::FileWriter output;
   OpenedStreams s;
-  if (open_streams(in, nullptr, kLines, noisy, nullptr, output, &s, print)) {
+  if (open_inputs(in, nullptr, kLines, noisy, nullptr, &s, print)) {
     const auto run = [&](auto size, auto make_block, auto along) {
       filter_video<decltype(size)::value>(in, s, noisy, output, make_block, along, print);
     };

@@ -65,7 +65,7 @@ void check_best_lists(int temporal_window, int best_per_frame) {
 bool read_block_and_group_cells(const mxArray* fwd_block, const mxArray* fwd_cells,
                                 const mxArray* inv_cells, const mxArray* max_group_size_input,
                                 size_t A, VideoFileInputs& in) {
-  gateway::require_single_elements(fwd_block, A, "fwd_block_transform");
+  gateway::require_block_transform(fwd_block, A, "fwd_block_transform");
   in.fwd_block_transform = static_cast<const float*>(mxGetData(fwd_block));
   const bool cells = !gateway::cells_empty(fwd_cells);
   in.max_group_size = cells ? gateway::rounded_at_least(max_group_size_input, 1, "max_group_size")

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -97,6 +99,19 @@ class ReferenceWalk {
   std::vector<const int16_t*> frames_;
   std::vector<uint8_t*> flags_;
 };
+
+// Runs body(); memory that cannot be had (the frame window of a video too large for it) is
+// reported with the stages' message and the call ends.
+template <class Body>
+void reporting_memory_failure(const Printer& print, Body&& body) {
+  try {
+    body();
+  } catch (const std::bad_alloc&) {
+    print("Memory allocation problem!\n");
+  } catch (const std::length_error&) {  // a size beyond what a vector can hold
+    print("Memory allocation problem!\n");
+  }
+}
 
 // Where a stage's failed frame writes are reported.
 struct WriteLines {

@@ -53,93 +53,125 @@ bool frame_geometry(const BitmapHeader& h, int64_t stored, FrameGeometry* g, int
   return true;
 }
 
+// The first line of a failed step's message.
+std::string step_failed(const StreamLines& lines, int line, uint32_t hr) {
+  return formatted("Error in %s at line %d (hr = %x)\n", lines.path, line, hr);
+}
+
+// The line after a message: which file, and why.
+std::string cause(const char* verb, const std::string& path, const std::string& why) {
+  return formatted("Cannot %s '%s': %s\n", verb, path.c_str(), why.c_str());
+}
+
+// Bit count and compression of frames that are not 24-bit pixels: a four-character code
+// where it is one (MJPG, H264, ...), else its number.
+std::string pixel_format(const BitmapHeader& h) {
+  const uint32_t c = static_cast<uint32_t>(h.compression);
+  std::string code;
+  for (int i = 0; i < 4; ++i) {
+    const char ch = static_cast<char>(c >> (8 * i));
+    if (ch < ' ' || ch > '~') {
+      code.clear();
+      break;
+    }
+    code += ch;
+  }
+  const std::string compression = c == 0          ? "uncompressed"
+                                  : !code.empty() ? "compression '" + code + "'"
+                                                  : "compression " + std::to_string(c);
+  return formatted("%d bits per pixel, %s", h.bit_count, compression.c_str());
+}
+
 }  // namespace
 
 std::string formatted(const char* format, ...) {
-  va_list args;
+  va_list args, again;
   va_start(args, format);
-  char small[512];
-  const int n = std::vsnprintf(small, sizeof small, format, args);
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  return n < 0 ? std::string() : std::string(small);
+  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(&text[0], text.size() + 1, format, again);
+  va_end(again);
+  return text;
 }
 
-bool open_streams(const VideoFileInputs& in, const std::string* basic_path,
-                  const StreamLines& lines, avi::StreamReader& noisy, avi::StreamReader* basic,
-                  avi::FileWriter& output, OpenedStreams* s, const Printer& print) {
-  const auto step_failed = [&](int line, uint32_t hr) {
-    print(formatted("Error in %s at line %d (hr = %x)\n", lines.path, line, hr));
+bool open_inputs(const VideoFileInputs& in, const std::string* basic_path, const StreamLines& lines,
+                 avi::StreamReader& noisy, avi::StreamReader* basic, OpenedStreams* s,
+                 const Printer& print) {
+  const auto refuse = [&print](const std::string& text) {
+    print(text);
     return false;
   };
-  if (noisy.open(in.noisy_path.c_str()) != avi::kOk) {
-    print(kNoisyUnreadable);
-    return false;
-  }
-  if (basic && basic->open(basic_path->c_str()) != avi::kOk) {
-    print(kBasicUnreadable);
-    return false;
-  }
-  int32_t size = 0;
-  noisy.read_format(nullptr, &size);  // a size query whose answer is not needed
-  size = kFormatBufferBytes;
-  if (const uint32_t hr = noisy.read_format(s->format, &size)) return step_failed(lines.format, hr);
+  if (noisy.open(in.noisy_path.c_str()) != avi::kOk)
+    return refuse(kNoisyUnreadable + cause("read", in.noisy_path, noisy.failure()));
+  if (basic && basic->open(basic_path->c_str()) != avi::kOk)
+    return refuse(kBasicUnreadable + cause("read", *basic_path, basic->failure()));
+  int32_t whole = 0;
+  noisy.read_format(nullptr, &whole);
+  int32_t size = kFormatBufferBytes;
+  if (const uint32_t hr = noisy.read_format(s->format, &size))
+    return refuse(step_failed(lines, lines.format, hr) +
+                  cause("read", in.noisy_path,
+                        formatted("Its format block holds %d bytes, more than the %d read", whole,
+                                  kFormatBufferBytes)));
   s->format_size = size;
   const BitmapHeader h = bitmap_header(s->format);
   // Only 24-bit pixels are read; compressed frames are not pixels either, whatever their bit
   // count.
-  if (h.bit_count != 24 || h.compression != 0) {
-    print(kNot24Bit);
-    return false;
-  }
+  if (h.bit_count != 24 || h.compression != 0)
+    return refuse(kNot24Bit + cause("read", in.noisy_path, pixel_format(h)));
   const auto geometry_of = [&](const BitmapHeader& header, const avi::StreamReader& stream,
                                FrameGeometry* g) {
     int64_t bad = 0;
     if (frame_geometry(header, stream.frame_bytes(0), g, &bad)) return true;
-    print(
+    return refuse(
         formatted("The AVI frames must be rows of 24-bit pixels (width %d, height %d, "
                   "frame size %lld)!\n",
                   header.width, header.height, static_cast<long long>(bad)));
-    return false;
   };
   if (!geometry_of(h, noisy, &s->geometry)) return false;
   // No block would fit: every pixel would come out uncovered.
-  if (in.block_size > s->geometry.W || in.block_size > s->geometry.H) {
-    print(formatted("The frames (%d x %d) are smaller than block_size (%d)!\n", s->geometry.W,
-                    s->geometry.H, in.block_size));
-    return false;
-  }
-  std::vector<avi::FileId> inputs(1);
-  if (noisy.id(&inputs[0]) != avi::kOk) inputs.clear();
+  if (in.block_size > s->geometry.W || in.block_size > s->geometry.H)
+    return refuse(formatted("The frames (%d x %d) are smaller than block_size (%d)!\n",
+                            s->geometry.W, s->geometry.H, in.block_size));
+  avi::FileId id;
+  if (noisy.id(&id) == avi::kOk) s->inputs.push_back(id);
   if (basic) {
     uint8_t other[kFormatBufferBytes] = {};
     int32_t other_size = kFormatBufferBytes;
     const bool readable = basic->read_format(other, &other_size) == avi::kOk;
     const BitmapHeader b = bitmap_header(other);
     if (!readable || b.width != h.width || b.height != h.height || b.bit_count != h.bit_count ||
-        b.compression != h.compression) {
-      print("The basic estimate's AVI stream does not match the noisy one!\n");
-      return false;
-    }
+        b.compression != h.compression)
+      return refuse("The basic estimate's AVI stream does not match the noisy one!\n");
     // Its rows may be stored the other way.
     if (!geometry_of(b, *basic, &s->basic_geometry)) return false;
-    avi::FileId id;
-    if (basic->id(&id) == avi::kOk) inputs.push_back(id);
+    if (basic->id(&id) == avi::kOk) s->inputs.push_back(id);
   }
-  avi::StreamInfo info;
-  if (const uint32_t hr = noisy.info(&info)) return step_failed(lines.info, hr);
-  const int64_t end = static_cast<int64_t>(info.start) + info.length;
+  if (const uint32_t hr = noisy.info(&s->info)) return refuse(step_failed(lines, lines.info, hr));
+  const int64_t end = static_cast<int64_t>(s->info.start) + s->info.length;
   s->end = static_cast<int>(end > INT32_MAX ? INT32_MAX : end);
   // A shorter video would leave the window partly unfilled.
-  if (s->end < in.temporal_window) {
-    print(formatted("The video has %d frames, fewer than temporal_window (%d)!\n", s->end,
-                    in.temporal_window));
+  if (s->end < in.temporal_window)
+    return refuse(formatted("The video has %d frames, fewer than temporal_window (%d)!\n", s->end,
+                            in.temporal_window));
+  return true;
+}
+
+bool create_output(const VideoFileInputs& in, const StreamLines& lines, const OpenedStreams& s,
+                   avi::FileWriter& output, const Printer& print) {
+  const auto failed = [&](int line, uint32_t hr, const char* verb) {
+    print(step_failed(lines, line, hr) +
+          (verb ? cause(verb, in.output_path, output.failure()) : std::string()));
     return false;
-  }
-  if (const uint32_t hr = output.open(in.output_path.c_str(), inputs))
-    return step_failed(lines.open_output, hr);
-  if (const uint32_t hr = output.create_stream(info)) return step_failed(lines.create_stream, hr);
-  if (const uint32_t hr = output.set_format(s->format, s->format_size))
-    return step_failed(lines.set_format, hr);
+  };
+  if (const uint32_t hr = output.open(in.output_path.c_str(), s.inputs))
+    return failed(lines.open_output, hr, "create");
+  if (const uint32_t hr = output.create_stream(s.info))
+    return failed(lines.create_stream, hr, nullptr);
+  if (const uint32_t hr = output.set_format(s.format, s.format_size))
+    return failed(lines.set_format, hr, "write");
   return true;
 }
 

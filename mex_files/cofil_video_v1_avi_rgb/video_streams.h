@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "avi_stream.h"
 #include "frame_window.h"
@@ -33,18 +34,24 @@ constexpr int kFormatBufferBytes = 40 + 256 * 4;
 struct OpenedStreams {
   uint8_t format[kFormatBufferBytes] = {};
   int32_t format_size = 0;
-  FrameGeometry geometry;        // the noisy stream's frames, and the output's
-  FrameGeometry basic_geometry;  // the basic estimate's frames (second stage)
-  int end = 0;                   // start + length of the noisy stream
+  FrameGeometry geometry;           // the noisy stream's frames, and the output's
+  FrameGeometry basic_geometry;     // the basic estimate's frames (second stage)
+  int end = 0;                      // start + length of the noisy stream
+  avi::StreamInfo info;             // the noisy stream's header, copied to the output
+  std::vector<avi::FileId> inputs;  // the files being read
 };
 
 // The noisy stream of `in` (and the basic estimate's, when `basic` is given) opened and
-// checked, and the output file created with the noisy stream's header and format. A video
-// shorter than the window, or with frames smaller than a block, is refused before the output
-// exists, and an output that is one of the inputs is never opened for writing. Prints the
-// message of the step that fails and returns false.
-bool open_streams(const VideoFileInputs& in, const std::string* basic_path,
-                  const StreamLines& lines, avi::StreamReader& noisy, avi::StreamReader* basic,
-                  avi::FileWriter& output, OpenedStreams* opened, const Printer& print);
+// checked. A video shorter than the window, or with frames smaller than a block, is refused.
+// Prints the message of the step that fails, then the file and the reason where there is one,
+// and returns false.
+bool open_inputs(const VideoFileInputs& in, const std::string* basic_path, const StreamLines& lines,
+                 avi::StreamReader& noisy, avi::StreamReader* basic, OpenedStreams* opened,
+                 const Printer& print);
+
+// The output file of `in` created with the noisy stream's header and format; a file that is
+// one of the inputs is never opened for writing. Prints as open_inputs does.
+bool create_output(const VideoFileInputs& in, const StreamLines& lines, const OpenedStreams& s,
+                   avi::FileWriter& output, const Printer& print);
 
 }  // namespace cofil::avi_video

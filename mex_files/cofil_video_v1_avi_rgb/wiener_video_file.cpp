@@ -3,9 +3,6 @@
 // wiener_video_file.h).
 #include "wiener_video_file.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "block_transforms.h"
 #include "group_filters.h"
 #include "group_transforms.h"
@@ -23,7 +20,8 @@ constexpr int kSlideNoisyLine = 436;
 constexpr int kSlideBasicLine = 447;
 constexpr WriteLines kWriteLines{kPath, 668, 714};
 
-// `make_block()` gives the block transform inside the guard.
+// `make_block()` gives the block transform once the guard is in place; the output is created
+// only when the memory is had (as in the first stage).
 template <int FixedN1, class MakeBlock, class Along>
 void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::StreamReader& noisy,
                   avi::StreamReader& basic, avi::FileWriter& output, MakeBlock make_block,
@@ -31,11 +29,12 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
   const FrameGeometry& g = s.geometry;
   const FrameGeometry& gb = s.basic_geometry;
   const int Nt = in.temporal_window;
-  try {
+  reporting_memory_failure(print, [&] {
     FrameWindow<2> win(g, Nt);
     ReferenceWalk<FixedN1> references(in, g);
     WienerGroupFilter<FixedN1, decltype(make_block()), Along> filter(
         {in.block_size, in.sigma, in.kaiser_window, in.max_group_size}, make_block(), along);
+    if (!create_output(in, kLines, s, output, print)) return;
     int row_step = in.step;  // the same for every reference
 
     const auto load = [&](int frame, int slot, bool sliding) {
@@ -51,6 +50,7 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
                         sliding ? kSlideBasicLine : kFillBasicLine, hr));
         return false;
       }
+      // Matching reads the basic estimate's c0 plane, never the noisy frames.
       frame_to_opponent(gb, raw, win.colour(kBasicRing, slot), win.luma(slot));
       if (!sliding) win.clear_sums(slot);
       return true;
@@ -68,11 +68,7 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
           kWriteLines, print);
     };
     run_frame_loop(s.end, Nt, load, walk, write, [&win] { win.rotate(); });
-  } catch (const std::bad_alloc&) {
-    print("Memory allocation problem!\n");
-  } catch (const std::length_error&) {
-    print("Memory allocation problem!\n");
-  }
+  });
 }
 
 }  // namespace
@@ -81,7 +77,7 @@ void run_wiener_video_file(const WienerVideoInputs& in, const Printer& print) {
   avi::StreamReader noisy, basic;
   avi::FileWriter output;
   OpenedStreams s;
-  if (open_streams(in, &in.basic_path, kLines, noisy, &basic, output, &s, print)) {
+  if (open_inputs(in, &in.basic_path, kLines, noisy, &basic, &s, print)) {
     const auto run = [&](auto size, auto make_block, auto along) {
       filter_video<decltype(size)::value>(in, s, noisy, basic, output, make_block, along, print);
     };

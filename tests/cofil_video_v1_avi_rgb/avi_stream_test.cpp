@@ -101,13 +101,19 @@ TEST(AviReader, RefusesMalformedFilesAndKeepsFramesBeforeACut) {
     const char* name;
     std::vector<uint8_t> bytes;
     uint32_t result;
+    const char* failure;
   };
+  const char* const not_riff = "Not a RIFF 'AVI ' file";
+  const char* const malformed = "Its AVI headers are cut short or malformed";
   const Case cases[] = {
-      {"empty", {}, avi::kFileRead},
-      {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 40), avi::kFileRead},
-      {"not AVI", not_avi, avi::kFileRead},
-      {"strf past its list", huge_strf, avi::kFileRead},
-      {"no video stream", no_video, avi::kNoStream},
+      {"empty", {}, avi::kFileRead, not_riff},
+      {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 40), avi::kFileRead,
+       malformed},
+      {"not AVI", not_avi, avi::kFileRead, not_riff},
+      {"strf past its list", huge_strf, avi::kFileRead, malformed},
+      {"list without its type", list("AVI ", chunk("LIST", {'h', 'd'}), "RIFF"), avi::kFileRead,
+       malformed},
+      {"no video stream", no_video, avi::kNoStream, "It holds no video stream"},
   };
   const std::string path = temp_path("malformed.avi");
   for (const Case& c : cases) {
@@ -115,6 +121,7 @@ TEST(AviReader, RefusesMalformedFilesAndKeepsFramesBeforeACut) {
     avi::StreamReader r;
     EXPECT_EQ(r.open(path.c_str()), c.result) << c.name;
     EXPECT_FALSE(r.is_open()) << c.name;
+    EXPECT_EQ(r.failure(), c.failure) << c.name;
   }
   // Cut inside the second frame: the header still counts two frames, one is there.
   write_bytes(path, std::vector<uint8_t>(good.begin(), good.end() - 4));
@@ -124,7 +131,9 @@ TEST(AviReader, RefusesMalformedFilesAndKeepsFramesBeforeACut) {
   EXPECT_EQ(r.frames_present(), 1);
   std::vector<uint8_t> got(8);
   EXPECT_EQ(r.read(1, got.data(), 8), avi::kBadFrame);
-  EXPECT_EQ(avi::StreamReader().open(temp_path("missing.avi").c_str()), avi::kFileOpen);
+  avi::StreamReader missing;
+  EXPECT_EQ(missing.open(temp_path("missing.avi").c_str()), avi::kFileOpen);
+  EXPECT_EQ(missing.failure(), "No such file or directory");
   std::remove(path.c_str());
 }
 

@@ -1,4 +1,4 @@
-// Opponent colour conversion and write-back rules, and the frame schedule of the window.
+// Opponent colour conversion and write-back, and the frame schedule of the window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,7 @@
 namespace cofil::avi_video {
 namespace {
 
-TEST(OpponentColour, WorkedExamplesAndStatedRangesOverEveryPixel) {
+TEST(OpponentColour, KnownPixelsAndTheRangesOverEveryColour) {
   struct Case {
     uint8_t p[3];
     int16_t c[3];

@@ -1,4 +1,4 @@
-// The two group filters against literal renderings of their rules, bit for bit, on random
+// The two group filters against plain step-by-step versions of them, bit for bit, on random
 // groups: the first stage's in its row-major block notation (Q = B.T^T, then T.Q; P^T.S, then
 // .P), the second stage's in the column-major one ((T.B).T^T; P^T.(S.P)).
 #include <gtest/gtest.h>
@@ -244,7 +244,7 @@ std::vector<float> both_slots(FrameWindow<Rings>& win, bool numerators, const Ca
   return v;
 }
 
-TEST(GroupFilters, MatchTheLiteralRulesBitForBit) {
+TEST(GroupFilters, MatchStepByStepVersionsBitForBit) {
   avi_test::Lcg rng(99);
   for (int run = 0; run < 40; ++run) {
     const int N1 = 1 + run % 9, G = 1 << (run % 6);

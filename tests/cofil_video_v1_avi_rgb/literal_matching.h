@@ -1,7 +1,7 @@
-// A slow, literal rendering of the window matching as the stage's rules state it: the four
-// parallel list arrays, the visited mask and candidate list of each predictive window, and
-// the in-place insertion sort of the merge. A neighbour slot that found nothing for the
-// reference predicts no motion (the stage's reading of a case the rules leave open).
+// A slow, step-by-step window matcher to check the stages' own against: the four parallel
+// list arrays, the visited mask and candidate list of each predictive window, and the
+// in-place insertion sort of the merge. A neighbour slot that found nothing for the reference
+// predicts no motion, as in the stages.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The window matcher against a literal rendering of the matching rules, group for group, on
+// The window matcher against the step-by-step one of literal_matching.h, group for group, on
 // small random windows with motion, ties and static blocks.
 #include "literal_matching.h"
 
@@ -10,7 +10,7 @@
 namespace cofil::avi_video {
 namespace {
 
-TEST(WindowMatching, AgreesWithTheLiteralRulesOnRandomWindows) {
+TEST(WindowMatching, AgreesWithTheStepByStepMatcherOnRandomWindows) {
   avi_test::Lcg rng(2024);
   const auto pick = [&rng](int lo, int hi) {
     return lo + static_cast<int>(rng.next() % (hi - lo + 1));

@@ -82,7 +82,7 @@ TEST(WindowMatching, PredictionFollowsMotionBeyondThePredictRadius) {
   }
 }
 
-TEST(WindowMatching, GroupSizeRules) {
+TEST(WindowMatching, GroupSizes) {
   Window w(16, 16, 5, 0, 0);
   struct Case {
     float match_threshold;

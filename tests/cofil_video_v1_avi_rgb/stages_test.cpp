@@ -2,7 +2,6 @@
 // printed message for files that are missing, refused, cut short or cannot be written.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,11 @@ const std::string kWienerPath = "mex_files/cofil_video_v1_avi_rgb/cofil_wiener_v
 const std::string kNot24 =
     "Oops! Due to a fault in Matlab v.7.0 (or earlier) with opening 8-bit videos,\n"
     "the only allowed input is 24-bit RGB videos where R=G=B.\n";
+
+// The line that follows a message about a file: which one, and why.
+std::string cause(const char* verb, const std::string& path, const std::string& why) {
+  return std::string("Cannot ") + verb + " '" + path + "': " + why + "\n";
+}
 
 struct Video {
   int W, H;
@@ -264,20 +268,22 @@ TEST(VideoFileStages, AnOutputThatIsAnInputIsNeverOpenedForWriting) {
   const std::vector<uint8_t> in_bytes = avi_test::file_bytes(in),
                              basic_bytes = avi_test::file_bytes(basic);
   const StageSetup s(8);
-  const std::string thr_refused = "Error in " + kThrPath + " at line 70 (hr = 80044073)\n";
-  const std::string wiener_refused = "Error in " + kWienerPath + " at line 95 (hr = 80044073)\n";
+  const auto refused = [](const std::string& path, int line, const std::string& out) {
+    return "Error in " + path + " at line " + std::to_string(line) + " (hr = 80044073)\n" +
+           cause("create", out, "It is one of the files being read");
+  };
   for (const std::string& out : {in, sym, hard, respelled}) {
     avi_test::Messages said;
     run_thr_video_file(thr_inputs(s, in, out, 8, 10), std::ref(said));
-    EXPECT_EQ(said.text, thr_refused) << out;
+    EXPECT_EQ(said.text, refused(kThrPath, 70, out)) << out;
     said.text.clear();
     run_wiener_video_file(wiener_inputs(s, in, basic, out, 8, 10), std::ref(said));
-    EXPECT_EQ(said.text, wiener_refused) << out;
+    EXPECT_EQ(said.text, refused(kWienerPath, 95, out)) << out;
     EXPECT_EQ(avi_test::file_bytes(in), in_bytes) << out;
   }
   avi_test::Messages said;
   run_wiener_video_file(wiener_inputs(s, in, basic, basic, 8, 10), std::ref(said));
-  EXPECT_EQ(said.text, wiener_refused);
+  EXPECT_EQ(said.text, refused(kWienerPath, 95, basic));
   EXPECT_EQ(avi_test::file_bytes(basic), basic_bytes);
   for (const auto& p : {in, basic, sym, hard}) std::remove(p.c_str());
 }
@@ -304,14 +310,30 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
   };
   std::vector<uint8_t> compressed = avi_test::bitmap_format(12, 10);
   compressed[16] = 'M';
+  std::vector<uint8_t> mjpeg = avi_test::bitmap_format(12, 10);
+  std::copy_n("MJPG", 4, mjpeg.begin() + 16);
   std::vector<uint8_t> odd_size = avi_test::bitmap_format(12, 10);
   odd_size[20] = 7;
   odd_size[21] = 0;
+  // A format block longer than the 1,064 bytes of a bitmap header and a full palette.
+  std::vector<uint8_t> long_format = avi_test::bitmap_format(12, 10);
+  long_format.resize(1100);
+  const auto not24 = [&in](const char* found) { return kNot24 + cause("read", in, found); };
   const Case cases[] = {
-      {"8-bit palette", avi_test::bitmap_format(12, 10, 8), 6, 0, kNot24, -1},
-      {"32-bit", avi_test::bitmap_format(12, 10, 32), 6, 0, kNot24, -1},
-      {"25-bit", avi_test::bitmap_format(12, 10, 25), 6, 0, kNot24, -1},
-      {"compressed", compressed, 6, 0, kNot24, -1},
+      {"8-bit palette", avi_test::bitmap_format(12, 10, 8), 6, 0,
+       not24("8 bits per pixel, uncompressed"), -1},
+      {"16-bit", avi_test::bitmap_format(12, 10, 16), 6, 0,
+       not24("16 bits per pixel, uncompressed"), -1},
+      {"32-bit", avi_test::bitmap_format(12, 10, 32), 6, 0,
+       not24("32 bits per pixel, uncompressed"), -1},
+      {"25-bit", avi_test::bitmap_format(12, 10, 25), 6, 0,
+       not24("25 bits per pixel, uncompressed"), -1},
+      {"compressed", compressed, 6, 0, not24("24 bits per pixel, compression 77"), -1},
+      {"MJPEG", mjpeg, 6, 0, not24("24 bits per pixel, compression 'MJPG'"), -1},
+      {"format block too long", long_format, 6, 0,
+       "Error in " + kThrPath + " at line 53 (hr = 80044074)\n" +
+           cause("read", in, "Its format block holds 1100 bytes, more than the 1064 read"),
+       -1},
       {"frame size neither packed nor padded", odd_size, 6, 0,
        "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 7)!\n", -1},
       {"first frame neither packed nor padded", avi_test::bitmap_format(12, 10), 6, 0,
@@ -360,10 +382,17 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
   write_video(in, smooth_video(12, 6, 4, 5, 2));
   EXPECT_EQ(thr_messages(in, out), "The frames (12 x 6) are smaller than block_size (8)!\n");
   EXPECT_FALSE(file_exists(out));
-  EXPECT_EQ(thr_messages(temp_path("missing.avi"), out), "Unable to read the noisy AVI stream!\n");
+  const std::string missing = temp_path("missing.avi");
+  EXPECT_EQ(thr_messages(missing, out), "Unable to read the noisy AVI stream!\n" +
+                                            cause("read", missing, "No such file or directory"));
+  avi_test::write_bytes(in, {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  EXPECT_EQ(thr_messages(in, out),
+            "Unable to read the noisy AVI stream!\n" + cause("read", in, "Not a RIFF 'AVI ' file"));
+  EXPECT_FALSE(file_exists(out));
   write_video(in, v);
   EXPECT_EQ(thr_messages(in, "/nonexistent-dir/out.avi"),
-            "Error in " + kThrPath + " at line 70 (hr = 80044067)\n");
+            "Error in " + kThrPath + " at line 70 (hr = 80044067)\n" +
+                cause("create", "/nonexistent-dir/out.avi", "No such file or directory"));
   for (const auto& p : {in, out}) std::remove(p.c_str());
 }
 
@@ -373,7 +402,6 @@ TEST(VideoFileStages, SecondStageMessagesForFilesItCannotUse) {
                     out = temp_path("w_out.avi"), other = temp_path("w_other.avi"),
                     missing = temp_path("w_missing.avi");
   write_video(in, smooth_video(12, 10, 4, 5, 3));
-  write_video(other, smooth_video(16, 10, 4, 5, 3));
   const auto run = [&](const std::string& a, const std::string& b, int Nt = 3) {
     std::remove(out.c_str());
     avi_test::Messages said;
@@ -382,9 +410,18 @@ TEST(VideoFileStages, SecondStageMessagesForFilesItCannotUse) {
     run_wiener_video_file(p, std::ref(said));
     return said.text;
   };
-  EXPECT_EQ(run(missing, missing), "Unable to read the noisy AVI stream!\n");
-  EXPECT_EQ(run(in, missing), "Unable to read the basic estimate's AVI stream!\n");
+  const std::string no_file = cause("read", missing, "No such file or directory");
+  EXPECT_EQ(run(missing, missing), "Unable to read the noisy AVI stream!\n" + no_file);
+  EXPECT_EQ(run(in, missing), "Unable to read the basic estimate's AVI stream!\n" + no_file);
   EXPECT_FALSE(file_exists(out));
+  std::vector<uint8_t> long_format = avi_test::bitmap_format(12, 10);
+  long_format.resize(1065);
+  avi_test::write_avi(other, long_format, smooth_video(12, 10, 4, 5, 3).frames);
+  EXPECT_EQ(run(other, in),
+            "Error in " + kWienerPath + " at line 78 (hr = 80044074)\n" +
+                cause("read", other, "Its format block holds 1065 bytes, more than the 1064 read"));
+  EXPECT_FALSE(file_exists(out));
+  write_video(other, smooth_video(16, 10, 4, 5, 3));
   EXPECT_EQ(run(in, other), "The basic estimate's AVI stream does not match the noisy one!\n");
   EXPECT_FALSE(file_exists(out));
   // A basic estimate with fewer frames fails at its own read, while the window slides.
@@ -403,28 +440,19 @@ TEST(VideoFileStages, SecondStageMessagesForFilesItCannotUse) {
   for (const auto& p : {in, basic, out, other}) std::remove(p.c_str());
 }
 
-// Runs `body` in a child process whose files may not grow past `limit` bytes; returns what it
-// printed.
+// Runs `body` with the files of this process limited to `limit` bytes (a write past it fails
+// instead of ending the process); returns what it printed.
 template <class Body>
 std::string with_file_size_limit(rlim_t limit, Body body) {
-  const std::string log = temp_path("child.log");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);  // a refused write fails instead of ending the process
-    const rlimit r{limit, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &r);
-    const std::string text = body();
-    if (std::FILE* f = std::fopen(log.c_str(), "wb")) {
-      std::fputs(text.c_str(), f);
-      std::fclose(f);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const std::vector<uint8_t> bytes = avi_test::file_bytes(log);
-  std::remove(log.c_str());
-  return std::string(bytes.begin(), bytes.end());
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit r{limit, saved.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &r);
+  const std::string text = body();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, handler);
+  return text;
 }
 
 TEST(VideoFileStages, FailedWritesAreReportedAndTheRestStillWritten) {
@@ -455,6 +483,27 @@ TEST(VideoFileStages, FailedWritesAreReportedAndTheRestStillWritten) {
     wiener_expected += "Error, can't write output frame " + std::to_string(f) + ", error in " +
                        kWienerPath + " at line " + (f == 2 ? "668" : "714") + " (hr = 8004406e)\n";
   EXPECT_EQ(wiener_said, wiener_expected);
+  // Frame 2's chunk header does not fit whole, and the empty chunks that would keep the frame
+  // numbers of the failed frames neither: frames 0 and 1 stand, and no index.
+  EXPECT_EQ(with_file_size_limit(224 + 2 * 200 + 4, [&] { return thr_messages(in, out); }),
+            expected);
+  const auto kept = read_video(out);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept, std::vector<std::vector<uint8_t>>(frames.begin(), frames.begin() + 2));
+  // Not even the header (224 bytes) fits: the format cannot be set, and the file is no AVI.
+  EXPECT_EQ(with_file_size_limit(100, [&] { return thr_messages(in, out); }),
+            "Error in " + kThrPath + " at line 80 (hr = 8004406e)\n" +
+                cause("write", out, "File too large"));
+  EXPECT_TRUE(read_video(out).empty());
+  EXPECT_EQ(with_file_size_limit(100,
+                                 [&] {
+                                   avi_test::Messages m;
+                                   run_wiener_video_file(wiener_inputs(setup, in, in, out, 8, 5),
+                                                         std::ref(m));
+                                   return m.text;
+                                 }),
+            "Error in " + kWienerPath + " at line 105 (hr = 8004406e)\n" +
+                cause("write", out, "File too large"));
   for (const auto& p : {in, out}) std::remove(p.c_str());
 }
 

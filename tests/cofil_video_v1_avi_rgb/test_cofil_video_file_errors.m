@@ -13,33 +13,67 @@ function test_cofil_video_file_errors()
   m1 = sprintf('Unable to read the noisy AVI stream!\n');
   m3 = sprintf(['Oops! Due to a fault in Matlab v.7.0 (or earlier) with opening 8-bit videos,\n' ...
                 'the only allowed input is 24-bit RGB videos where R=G=B.\n']);
-  system(sprintf(['ffmpeg -v error -y -f lavfi -i testsrc=size=24x16:rate=10 -frames:v 3 ' ...
-                  '-c:v rawvideo -pix_fmt pal8 "%s"'], f('pal8.avi')));
+  with = @(field, value) setfield(p, field, value);
+  for fixture = {'pal8.avi', '-c:v rawvideo -pix_fmt pal8'; 'rgb16.avi', '-c:v rawvideo -pix_fmt rgb555le'
+                 'mjpeg.avi', '-c:v mjpeg'}'
+    system(sprintf('ffmpeg -v error -y -f lavfi -i testsrc=size=24x16:rate=10 -frames:v 3 %s "%s"', ...
+                   fixture{2}, f(fixture{1})));
+  end
   fid = fopen(f('not_avi.avi'), 'wb');
   fwrite(fid, uint8('RIFF....WAVEfmt '));
   fclose(fid);
+  avi_write_header(f('long_format.avi'), 24, 16, 3, 1100);
+  % Frames of 23170 x 30000 pixels in a window of 20001 of them: far beyond any memory.
+  avi_write_header(f('huge.avi'), 23170, 30000, 20001, 40);
+  huge = with('temporal_window', 20001);
+  avi_thr_call(f('in.avi'), f('basic.avi'), p);
+  cause = @(verb, name, why) sprintf('Cannot %s ''%s'': %s\n', verb, name, why);
+  no_file = cause('read', f('missing.avi'), 'No such file or directory');
+  pal8 = [m3 cause('read', f('pal8.avi'), '8 bits per pixel, uncompressed')];
+  step = @(path, n, hr) sprintf('Error in %s at line %d (hr = %s)\n', path, n, hr);
+  too_long = cause('read', f('long_format.avi'), ...
+                   'Its format block holds 1100 bytes, more than the 1064 read');
+  no_dir = fullfile(dir, 'no', 'out.avi');
+  not_created = cause('create', no_dir, 'No such file or directory');
+  memory = sprintf('Memory allocation problem!\n');
 
-  % Printed messages: the call returns and writes no output file.
+  % Printed messages, each followed by the file and why where a file is at fault: the call
+  % returns and writes no output file.
   cases = {
-    @() avi_thr_call(f('missing.avi'), f('out.avi'), p), m1
-    @() avi_thr_call(f('not_avi.avi'), f('out.avi'), p), m1
-    @() avi_thr_call(f('pal8.avi'), f('out.avi'), p), m3
-    @() avi_wiener_call(f('missing.avi'), f('missing.avi'), f('out.avi'), p), m1
+    @() avi_thr_call(f('missing.avi'), f('out.avi'), p), [m1 no_file]
+    @() avi_thr_call(f('not_avi.avi'), f('out.avi'), p), ...
+        [m1 cause('read', f('not_avi.avi'), 'Not a RIFF ''AVI '' file')]
+    @() avi_thr_call(f('pal8.avi'), f('out.avi'), p), pal8
+    @() avi_thr_call(f('rgb16.avi'), f('out.avi'), p), ...
+        [m3 cause('read', f('rgb16.avi'), '16 bits per pixel, uncompressed')]
+    @() avi_thr_call(f('mjpeg.avi'), f('out.avi'), p), ...
+        [m3 cause('read', f('mjpeg.avi'), '24 bits per pixel, compression ''MJPG''')]
+    @() avi_thr_call(f('long_format.avi'), f('out.avi'), p), [step(thr_path, 53, '80044074') too_long]
+    @() avi_thr_call(f('in.avi'), no_dir, p), [step(thr_path, 70, '80044067') not_created]
+    @() avi_thr_call(f('huge.avi'), f('out.avi'), huge), memory
+    @() avi_wiener_call(f('missing.avi'), f('missing.avi'), f('out.avi'), p), [m1 no_file]
     @() avi_wiener_call(f('in.avi'), f('missing.avi'), f('out.avi'), p), ...
-        sprintf('Unable to read the basic estimate''s AVI stream!\n')
-    @() avi_wiener_call(f('pal8.avi'), f('in.avi'), f('out.avi'), p), m3
+        [sprintf('Unable to read the basic estimate''s AVI stream!\n') no_file]
+    @() avi_wiener_call(f('pal8.avi'), f('in.avi'), f('out.avi'), p), pal8
+    @() avi_wiener_call(f('long_format.avi'), f('in.avi'), f('out.avi'), p), ...
+        [step(wiener_path, 78, '80044074') too_long]
+    @() avi_wiener_call(f('in.avi'), f('basic.avi'), no_dir, p), ...
+        [step(wiener_path, 95, '80044067') not_created]
+    @() avi_wiener_call(f('huge.avi'), f('huge.avi'), f('out.avi'), huge), memory
   };
   for k = 1:rows(cases)
     said = evalc('cases{k, 1}()');
     assert(strcmp(said, cases{k, 2}), 'case %d printed "%s"', k, said);
     assert(~exist(f('out.avi'), 'file'), 'case %d created the output', k);
   end
-  % An output that cannot be created: the step's source path and line.
-  said = evalc('avi_thr_call(f(''in.avi''), fullfile(dir, ''no'', ''out.avi''), p)');
-  assert(strcmp(said, sprintf('Error in %s at line 70 (hr = 80044067)\n', thr_path)), said);
-  avi_thr_call(f('in.avi'), f('basic.avi'), p);
-  said = evalc('avi_wiener_call(f(''in.avi''), f(''basic.avi''), fullfile(dir, ''no'', ''o.avi''), p)');
-  assert(strcmp(said, sprintf('Error in %s at line 95 (hr = 80044067)\n', wiener_path)), said);
+  % Out of memory, a file of the output's name is left as it was.
+  fid = fopen(f('kept.avi'), 'wb');
+  fwrite(fid, uint8('an earlier result'));
+  fclose(fid);
+  assert(strcmp(evalc('avi_thr_call(f(''huge.avi''), f(''kept.avi''), huge)'), memory));
+  assert(strcmp(evalc('avi_wiener_call(f(''huge.avi''), f(''huge.avi''), f(''kept.avi''), huge)'), ...
+                memory));
+  assert(strcmp(fileread(f('kept.avi')), 'an earlier result'));
 
   % Refused calls, before anything is opened for writing: each names the input and quotes
   % what was passed. After every row both inputs keep every byte and a good call still runs.
@@ -50,9 +84,12 @@ function test_cofil_video_file_errors()
   bad = 'cofil:badInput';
   thr = @(q) avi_thr_call(f('in.avi'), f('out.avi'), q);
   wiener = @(q) avi_wiener_call(f('in.avi'), f('basic.avi'), f('out.avi'), q);
-  with = @(field, value) setfield(p, field, value);
   general = with('fwd_block', eye(8, 'single'));    % no fingerprint: inv_block is read
   general.inv_block = eye(4, 'single');
+  at = @(a, k, v) subsasgn(a, substruct('()', {k}), v);
+  general_inv = @(P) setfield(general, 'inv_block', P);
+  haar_with = @(k, e, v) setfield(setfield(p, 'fwd_group', haar_cells(k, e, v)), 'inv_group', ...
+                                  haar_cells(0, 0, 0));
   one = with('max_group_size', 0);                  % the cell instance needs groups of one
   one.fwd_group = {single(1)};
   one.inv_group = {single(1)};
@@ -91,6 +128,13 @@ function test_cofil_video_file_errors()
     @() thr(with('predict_radius', -2)), bad, 'predict_radius must be at least 0 (got -2)'
     @() wiener(with('search_radius', -3)), bad, 'search_radius must be at least 0 (got -3)'
     @() wiener(with('predict_radius', -2)), bad, 'predict_radius must be at least 0 (got -2)'
+    @() thr(with('search_radius', -0.4)), bad, 'search_radius must be at least 0 (got -0.4)'
+    @() thr(with('predict_radius', -0.4)), bad, 'predict_radius must be at least 0 (got -0.4)'
+    @() wiener(with('search_radius', -0.4)), bad, 'search_radius must be at least 0 (got -0.4)'
+    @() wiener(with('predict_radius', -0.4)), bad, 'predict_radius must be at least 0 (got -0.4)'
+    @() thr(with('sigma', NaN)), bad, 'sigma must be at least 0 (got NaN)'
+    @() thr(with('sigma', -0.1)), bad, 'sigma must be at least 0 (got -0.1)'
+    @() thr(with('best_per_frame', 2^23)), bad, 'best_per_frame x temporal_window must be at most 16777216 (got 8388608 x 3)'
     @() thr(with('block_size', 0.2)), bad, 'block_size must be at least 1 (got 0.2)'
     @() thr(with('step', [3 3])), bad, 'step must be a real double scalar (got 1 x 2 double)'
     @() thr(with('sigma', 'x')), bad, 'sigma must be a real double scalar'
@@ -102,6 +146,16 @@ function test_cofil_video_file_errors()
     @() thr(with('fwd_block', eye(9, 'single'))), bad, 'fwd_block_transform must be a real single array of 64 elements (got 9 x 9 single)'
     @() wiener(with('window', ones(9))), bad, 'kaiser_window must be a real double array of 64 elements (got 9 x 9 double)'
     @() thr(with('fwd_group', cell(0, 5))), bad, 'fwd_group_transforms{1}'
+    @() thr(with('fwd_block', at(p.fwd_block, 5, NaN))), bad, 'fwd_block_transform(5) must be finite (got NaN)'
+    @() thr(general_inv(at(eye(8, 'single'), 2, Inf))), bad, 'inv_block_transform(2) must be finite (got Inf)'
+    @() wiener(with('fwd_block', at(p.fwd_block, 64, -Inf))), bad, 'fwd_block_transform(64) must be finite (got -Inf)'
+    @() wiener(general_inv(at(eye(8, 'single'), 1, NaN))), bad, 'inv_block_transform(1) must be finite (got NaN)'
+    @() thr(with('window', at(p.window, 3, Inf))), bad, 'kaiser_window(3) must be finite (got Inf)'
+    @() thr(with('window', zeros(8))), bad, 'kaiser_window must hold a non-zero element (got all zeros)'
+    @() wiener(with('window', at(p.window, 1, NaN))), bad, 'kaiser_window(1) must be finite (got NaN)'
+    @() wiener(with('window', zeros(8))), bad, 'kaiser_window must hold a non-zero element (got all zeros)'
+    @() thr(haar_with(4, 3, NaN)), bad, 'fwd_group_transforms{4}(3) must be finite (got NaN)'
+    @() wiener(haar_with(2, 1, Inf)), bad, 'fwd_group_transforms{2}(1) must be finite (got Inf)'
     @() thr(one), bad, 'max_group_size must be at least 1 (got 0)'
     @() wiener(with('sigma', 0)), bad, 'sigma'
     @() wiener(with('sigma', -0.1)), bad, 'sigma'
@@ -118,6 +172,11 @@ function test_cofil_video_file_errors()
                                    && ~exist(f('out.avi'), 'file') && still_runs(f, p));
   % Only the cell instance needs a matrix for groups of one: elsewhere groups of one block.
   assert(isempty(evalc('thr(with(''max_group_size'', 0))')) && exist(f('out.avi'), 'file') == 2);
+  delete(f('out.avi'));
+  % A first stage's sigma of 0 means no noise; the fixed DCT instance never reads inv_block.
+  assert(isempty(evalc('thr(with(''sigma'', 0))')) && exist(f('out.avi'), 'file') == 2);
+  delete(f('out.avi'));
+  assert(isempty(evalc('thr(with(''inv_block'', NaN(8, ''single'')))')));
   % Another file of the same name elsewhere is no input.
   mkdir(f('elsewhere'));
   avi_thr_call(f('in.avi'), fullfile(dir, 'elsewhere', 'in.avi'), p);
@@ -125,6 +184,18 @@ function test_cofil_video_file_errors()
   assert(exist(fullfile(dir, 'elsewhere', 'in.avi'), 'file') == 2);
   confirm_recursive_rmdir(false);
   rmdir(dir, 's');
+end
+
+function c = haar_cells(k, e, v)
+%HAAR_CELLS  Haar matrices for groups of 1 to 16 blocks; element E of the one
+%   for groups of K set to V (K = 0: none).
+  c = cell(1, 16);
+  for n = [1 2 4 8 16]
+    c{n} = single(cofil_haar_matrix(n));
+  end
+  if k > 0
+    c{k}(e) = v;
+  end
 end
 
 function ok = still_runs(f, p)

@@ -1,7 +1,8 @@
 function test_cofil_video_file_stages()
 %TEST_COFIL_VIDEO_FILE_STAGES  Both AVI stages end to end on a noisy video
-%   made with ffmpeg: denoising gains, the instances the inputs select, the
-%   optional 24th input of the first stage, the output table and grey videos.
+%   made with ffmpeg: denoising gains, matching on the basic estimate, the
+%   reference positions, the optional 24th input of the first stage, the
+%   output table and grey videos.
   dir = tempname();
   mkdir(dir);
   f = @(name) fullfile(dir, name);
@@ -20,49 +21,53 @@ function test_cofil_video_file_stages()
   assert(psnr(basic) > psnr(noisy) + 4, 'basic estimate gains %.2f dB', psnr(basic) - psnr(noisy));
   assert(psnr(final) > psnr(basic), 'Wiener stage loses: %.2f < %.2f', psnr(final), psnr(basic));
 
-  % Instances: the fixed 8 x 8 transforms never read inv_block_transform and agree with the
-  % general instance (DCT with its last row negated, so no fingerprint names it) or the cell
-  % instance with Haar cells (biorthogonal matrix W, inverse inv(W)').
-  haar = cell(1, 16);
-  for k = [1 2 4 8 16]
-    haar{k} = single(cofil_haar_matrix(k));
-  end
-  D = single(cofil_dct_matrix(8));
-  Dg = D;
-  Dg(8, :) = -Dg(8, :);
-  Bw = single(cofil_bior15_matrix());
-  Bf = Bw;
-  Bf(50) = single(0.20358169 - sum(double(Bw([3 12]))));  % the biorthogonal fingerprint
-  runs = {{D, Dg, Dg, {}}, {Bf, Bw, single(inv(double(Bw))'), haar}};
-  for r = 1:numel(runs)
-    [fixed_T, matrix_T, matrix_P, cells] = runs{r}{:};
-    q = p;
-    q.fwd_block = fixed_T;
-    q.inv_block = zeros(8, 'single');
-    avi_thr_call(f('noisy.avi'), f('fixed.avi'), q);
-    q.fwd_block = matrix_T;
-    q.inv_block = matrix_P;
-    q.fwd_group = cells;
-    q.inv_group = cells;
-    avi_thr_call(f('noisy.avi'), f('matrices.avi'), q);
-    a = double(avi_read_frames(f('fixed.avi'), H, W));
-    b = double(avi_read_frames(f('matrices.avi'), H, W));
-    assert(mean(abs(a(:) - b(:))) < 0.05, 'run %d: fixed and matrix instances differ by %g', ...
-           r, mean(abs(a(:) - b(:))));
-    assert(psnr(a) > psnr(noisy) + 4);
-  end
-  % Identity T: no fingerprint, so the general instance filters in the pixel domain, as the
-  % cell instance does with the same matrices and Haar cells.
+  % Matching reads the basic estimate, never the noisy video. Against a basic estimate that
+  % does not move, the block at the reference's own position in every other frame is static,
+  % however the noisy frames differ: a static test passed only by identical blocks gives the
+  % groups of one passed by every block. (Exact matches only, so the searches add the same
+  % blocks in both.) A moving basic estimate tells the two apart.
+  avi_write_frames(f('static.avi'), repmat(basic(:, :, :, 3), [1 1 1 T]));
   q = p;
-  q.fwd_block = eye(8, 'single');
-  q.inv_block = eye(8, 'single');
-  avi_thr_call(f('noisy.avi'), f('identity.avi'), q);
-  q.fwd_group = haar;
-  q.inv_group = haar;
-  avi_thr_call(f('noisy.avi'), f('identity_cells.avi'), q);
-  a = double(avi_read_frames(f('identity.avi'), H, W));
-  b = double(avi_read_frames(f('identity_cells.avi'), H, W));
-  assert(mean(abs(a(:) - b(:))) < 0.05 && ~isequal(a, double(basic)));
+  q.wiener_match_threshold = 1e-5;
+  for run = {'static.avi', true; 'basic.avi', false}'
+    [estimate, static] = run{:};
+    outputs = {};
+    for threshold = [1e-5 1e9]
+      q.static_threshold = threshold;
+      avi_wiener_call(f('noisy.avi'), f(estimate), f('matched.avi'), q);
+      outputs{end + 1} = avi_read_frames(f('matched.avi'), H, W);
+    end
+    assert(isequal(outputs{:}) == static, 'basic estimate %s: static test on the wrong frames', ...
+           estimate);
+  end
+
+  % References every `step` columns and rows, and the last of each: with step 6 and blocks of
+  % 4 grouped alone, the pixels of columns and rows 5, 6, 11 and 12 (of 16) are covered by no
+  % block and come out 0. The first stage moves its references 3 rows on after a group that
+  % keeps fewer coefficients than sparse_count_threshold; the second stage always by `step`.
+  rand('seed', 7);
+  bright = uint8(100 + floor(100 * rand(16, 16, 3, 3)));
+  avi_write_frames(f('bright.avi'), bright);
+  avi_write_frames(f('bright_basic.avi'), bright);
+  q = avi_video_profile(4, 10);
+  q.step = 6;
+  q.match_threshold = 0;
+  q.wiener_match_threshold = 0;
+  gap = false(1, 16);
+  gap([5 6 11 12]) = true;
+  columns_only = repmat(gap, 16, 1);
+  both = columns_only | columns_only';
+  for row = {'first', 0, both; 'first', 1e9, columns_only; 'second', 0, both}'
+    [stage, q.sparse_count_threshold, uncovered] = row{:};
+    if strcmp(stage, 'first')
+      avi_thr_call(f('bright.avi'), f('lattice.avi'), q);
+    else
+      avi_wiener_call(f('bright.avi'), f('bright_basic.avi'), f('lattice.avi'), q);
+    end
+    v = avi_read_frames(f('lattice.avi'), 16, 16);
+    assert(isequal(squeeze(all(v == 0, 3)), repmat(uncovered, [1 1 3])), ...
+           '%s stage, sparse_count_threshold %g: other references', stage, q.sparse_count_threshold);
+  end
 
   % skip_grouped, the optional 24th input: 0 is its absence.
   avi_thr_call(f('noisy.avi'), f('skip.avi'), p, {1});
