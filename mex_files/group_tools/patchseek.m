@@ -36,8 +36,8 @@
 %   dimensions ("Input array should be 2D or 3D"); ref_indices that are not
 %   int32 or not linear indices of the image; a block_size, search_radius,
 %   slice_radius or max_group_size that is not one finite double within the
-%   int range, or whose integer part is below 1 (block_size, max_group_size)
-%   or 0 (the radii); a match_threshold or parity_mode that is not one real
+%   int range, whose integer part is below 1 (block_size, max_group_size), or
+%   a radius below 0 as passed (-0.4 too); a match_threshold or parity_mode that is not one real
 %   double.
 %
 %   See also STACKOP.

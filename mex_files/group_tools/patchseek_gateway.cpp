@@ -38,8 +38,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   group_tools::MatchSettings settings{};
   settings.block_size = group_tools::truncated_at_least(prhs[2], 1, "block_size");
   // A negative radius gives an empty window: every column would hold its reference alone.
-  settings.search_radius = group_tools::truncated_at_least(prhs[3], 0, "search_radius");
-  settings.slice_radius = group_tools::truncated_at_least(prhs[4], 0, "slice_radius");
+  settings.search_radius = group_tools::truncated_radius(prhs[3], "search_radius");
+  settings.slice_radius = group_tools::truncated_radius(prhs[4], "slice_radius");
   settings.max_group_size = group_tools::truncated_at_least(prhs[5], 1, "max_group_size");
   settings.match_threshold = gateway::scalar(prhs[6], "match_threshold");
   settings.parity_mode = parity_mode(prhs[7]);

@@ -23,6 +23,13 @@ int truncated_at_least(const mxArray* a, int minimum, const char* name) {
   return v;
 }
 
+int truncated_radius(const mxArray* a, const char* name) {
+  const double x = gateway::scalar(a, name);
+  if (!(x >= 0.0))
+    gateway::reject("%s must be at least 0 (got %s).", name, gateway::quoted(x).c_str());
+  return truncated(a, name);
+}
+
 const mxArray* option_field(const mxArray* options, const char* field) {
   if (!mxIsStruct(options) || mxGetNumberOfElements(options) == 0) return nullptr;
   return mxGetField(options, 0, field);

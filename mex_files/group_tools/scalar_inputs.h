@@ -11,6 +11,9 @@ namespace cofil::group_tools {
 int truncated(const mxArray* a, const char* name);
 // truncated(), refused below `minimum`; the message quotes the value passed.
 int truncated_at_least(const mxArray* a, int minimum, const char* name);
+// A search radius: refused below 0 as passed (-0.4 too, though it truncates
+// to 0), then truncated().
+int truncated_radius(const mxArray* a, const char* name);
 
 // The field of element 0 of a struct, or null (not a struct, no such field).
 const mxArray* option_field(const mxArray* options, const char* field);

@@ -51,6 +51,8 @@ function test_group_tools_errors()
     'patchseek', with(seek, 5, 3e10), 0, {bad, 'slice_radius'}
     'patchseek', with(seek, 4, -3), 0, {bad, 'search_radius must be at least 0 (got -3)'}
     'patchseek', with(seek, 5, -1), 0, {bad, 'slice_radius must be at least 0 (got -1)'}
+    'patchseek', with(seek, 4, -0.4), 0, {bad, 'search_radius must be at least 0 (got -0.4)'}
+    'patchseek', with(seek, 5, -0.9), 0, {bad, 'slice_radius must be at least 0 (got -0.9)'}
     'patchseek', with(seek, 6, 0.5), 0, {bad, 'max_group_size'}
     'patchseek', with(seek, 6, 6e8), 0, {bad, 'max_group_size is too large (got 600000000)'}
     'patchseek', with(seek, 7, int8(1)), 0, {bad, 'match_threshold'}
@@ -143,7 +145,7 @@ function test_group_tools_errors()
     @() sums(with(base, 1, [I, I(:, 1)])), @() sums(base)
     % Thresholds only for the group lengths that occur (here 4).
     @() sums(with(base, 5, {[], [], [], base{5}{4}})), @() sums(base)
-    @() patchseek(with(seek, 4, -0.5){:}), @() patchseek(with(seek, 4, 0){:})
+    @() patchseek(with(seek, 4, 0.9){:}), @() patchseek(with(seek, 4, 0){:})
     % GetW reads neither the window nor a transform, PHI no inverse along
     % the group.
     @() sums(with(getw, 11, zeros(3, 'single'), 7, A_nan)), @() sums(getw)
