@@ -1,20 +1,13 @@
 function W = cofil_bior15_matrix()
 %COFIL_BIOR15_MATRIX  8 x 8 matrix of the three-level biorthogonal 1.5
-%   butterflies (y = W*x), built by applying them to the unit vectors.
-  s = 0.70710677; alpha = 0.08350605; beta = 0.48585334;
-  W = zeros(8);
-  for j = 1:8
-    x = zeros(8, 1); x(j) = 1;
-    y = zeros(8, 1);
-    y(5) = (x(1) - x(2)) * s; y(6) = (x(3) - x(4)) * s;
-    y(7) = (x(5) - x(6)) * s; y(8) = (x(7) - x(8)) * s;
-    p0 = (x(1) + x(2)) * beta + (((x(8) + x(3)) - x(7)) - x(4)) * alpha;
-    p1 = (x(4) + x(3)) * beta + (((x(5) + x(2)) - x(1)) - x(6)) * alpha;
-    p2 = (x(6) + x(5)) * beta + (((x(7) + x(4)) - x(3)) - x(8)) * alpha;
-    p3 = (x(7) + x(8)) * beta + (((x(6) + x(1)) - x(5)) - x(2)) * alpha;
-    y(3) = p0 - p1; y(4) = p2 - p3;
-    u = (p2 + p3) * s; v = (p0 + p1) * s;
-    y(1) = u + v; y(2) = u - v;
-    W(:, j) = y;
-  end
+%   butterflies (y = W*x): the two-level ones of COFIL_BIOR15_2LEVEL_MATRIX,
+%   then a third level on their two coarsest outputs.
+%   Its elements 3, 12 and 50 sum to 1.1145, so as a fwd_block it runs
+%   through the matrix path, not the hard-wired three-level transform.
+  s = 0.70710677;
+  W = cofil_bior15_2level_matrix();
+  u = W(2, :) * s;
+  v = W(1, :) * s;
+  W(1, :) = u + v;
+  W(2, :) = u - v;
 end
