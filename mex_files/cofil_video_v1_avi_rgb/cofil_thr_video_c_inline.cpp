@@ -18,10 +18,10 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
   in.output_path = names[1];
   in.block_size = gateway::rounded_at_least(prhs[3], 1, "block_size");
   in.step = gateway::rounded(prhs[2], "step");
-  in.threshold_factor = gateway::narrowed(prhs[6], "threshold_factor");
+  in.threshold_factor = gateway::narrowed_nonnegative(prhs[6], "threshold_factor");
   in.match_threshold = read_match_threshold(prhs[7]);
   in.search_radius = gateway::radius(prhs[8], "search_radius");
-  in.sigma = gateway::narrowed_threshold_sigma(prhs[9], "sigma");
+  in.sigma = gateway::narrowed_nonnegative(prhs[9], "sigma");
   in.sparse_count_threshold = gateway::rounded(prhs[10], "sparse_count_threshold");
   in.static_threshold = gateway::narrowed(prhs[16], "static_threshold");
   in.predict_radius = gateway::radius(prhs[19], "predict_radius");
@@ -43,6 +43,7 @@ void mexFunction(int nlhs, mxArray*[], int nrhs, const mxArray* prhs[]) {
     in.inv_block_transform = static_cast<const float*>(mxGetData(prhs[12]));
   }
   gateway::require_single_elements(prhs[14], A, "coeff_weights");
+  gateway::require_nonnegative_elements(prhs[14], "coeff_weights");
   in.coeff_weights = static_cast<const float*>(mxGetData(prhs[14]));
   gateway::require_double_elements(prhs[18], A, "kaiser_window");
   gateway::require_usable_window(prhs[18], "kaiser_window");

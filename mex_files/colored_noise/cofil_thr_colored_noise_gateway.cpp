@@ -48,11 +48,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const bool cells_empty = cofil::read_colored_inputs(prhs, kPositions, IN_COEFF_SIGMA,
                                                       cofil::CoeffSigma::Floored, noisy, p);
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
-  p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
+  p.threshold_factor = gw::narrowed_nonnegative(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   // The noise scale of the prefilter thresholds, as sigma is in the other first
   // stages: NaN would list no coefficient, below 0 every one; 0 lists the
   // non-zero ones.
-  p.prefilter_scale = gw::narrowed_threshold_sigma(prhs[IN_PREFILTER_SCALE], "prefilter_scale");
+  p.prefilter_scale = gw::narrowed_nonnegative(prhs[IN_PREFILTER_SCALE], "prefilter_scale");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
   const int n = p.block_size;
   // Sparse lists hold coefficient indices in single bytes.

@@ -107,7 +107,7 @@ int radius(const mxArray* a, const char* name) {
 
 float narrowed(const mxArray* a, const char* name) { return static_cast<float>(scalar(a, name)); }
 
-float narrowed_threshold_sigma(const mxArray* a, const char* name) {
+float narrowed_nonnegative(const mxArray* a, const char* name) {
   const double x = scalar(a, name);
   if (!(x >= 0.0)) reject("%s must be at least 0 (got %s).", name, quoted(x).c_str());
   return static_cast<float>(x);
@@ -258,6 +258,14 @@ void require_finite_elements(const mxArray* a, const char* name) {
   }
 }
 
+void require_nonnegative_elements(const mxArray* a, const char* name) {
+  const size_t count = mxGetNumberOfElements(a);
+  for (size_t k = 0; k < count; ++k) {
+    const double v = element(a, k);
+    if (!(v >= 0.0)) reject("%s(%zu) must be at least 0 (got %s).", name, k + 1, quoted(v).c_str());
+  }
+}
+
 void require_block_transform(const mxArray* a, size_t count, const char* name) {
   require_single_elements(a, count, name);
   require_finite_elements(a, name);
@@ -266,9 +274,21 @@ void require_block_transform(const mxArray* a, size_t count, const char* name) {
 void require_usable_window(const mxArray* a, const char* name) {
   require_finite_elements(a, name);
   const size_t count = mxGetNumberOfElements(a);
-  for (size_t k = 0; k < count; ++k)
-    if (element(a, k) != 0.0) return;
-  reject("%s must hold a non-zero element (got all zeros): every pixel would be 0/0.", name);
+  for (size_t k = 0; k < count; ++k) {
+    const double v = element(a, k);
+    if (!std::isfinite(static_cast<float>(v)))
+      reject("%s(%zu) must be finite in single precision (got %s).", name, k + 1,
+             quoted(v).c_str());
+  }
+  bool zeros = true;
+  for (size_t k = 0; k < count; ++k) {
+    if (static_cast<float>(element(a, k)) != 0.0f) return;
+    zeros = zeros && element(a, k) == 0.0;
+  }
+  reject(
+      "%s must hold an element that is not 0 in single precision (got %s): every pixel would "
+      "be 0/0.",
+      name, zeros ? "all zeros" : "only values that round to 0 in single");
 }
 
 SingleData::SingleData(const mxArray* a, size_t count) {

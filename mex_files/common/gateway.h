@@ -41,10 +41,10 @@ int rounded_at_least(const mxArray* a, int minimum, const char* name);
 int radius(const mxArray* a, const char* name);
 // The double narrowed to single.
 float narrowed(const mxArray* a, const char* name);
-// A first stage's noise level, narrowed: refused when NaN or below 0 (a NaN
-// threshold keeps every coefficient, a negative one flips the test); 0 means
-// no noise.
-float narrowed_threshold_sigma(const mxArray* a, const char* name);
+// A first stage's noise level or threshold factor, narrowed: refused when NaN
+// or below 0 (either leaves every coefficient above its threshold, so the noise
+// unfiltered); 0 means no noise, or no threshold.
+float narrowed_nonnegative(const mxArray* a, const char* name);
 // A noise standard deviation that a Wiener gain divides by the square of:
 // narrowed, refused unless finite and above 0 with a square above 0 in single.
 float narrowed_noise_sigma(const mxArray* a, const char* name);
@@ -96,10 +96,14 @@ void require_float_array(const mxArray* a, size_t count, const char* name);
 // Every element of a real single or double array finite; the message names the
 // first element that is not (1-based, as the caller indexes it).
 void require_finite_elements(const mxArray* a, const char* name);
+// Every element of a real single or double array at least 0 (a NaN one is
+// refused too), for per-coefficient threshold weights and per-channel noise.
+void require_nonnegative_elements(const mxArray* a, const char* name);
 // A block transform: a real single array of exactly `count` finite elements.
 void require_block_transform(const mxArray* a, size_t count, const char* name);
 // An aggregation window, after its class and size are checked: finite, and not
-// all zeros (every pixel's weight would be 0).
+// all zeros (every pixel's weight would be 0), both in single precision, in
+// which the weights are summed.
 void require_usable_window(const mxArray* a, const char* name);
 
 // Single data of a single or double array: in place, or a narrowed copy.

@@ -52,13 +52,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   p.block_size = gw::rounded_at_least(prhs[IN_BLOCK_SIZE], 1, "block_size");
   p.max_group_size = gw::rounded_at_least(prhs[IN_MAX_GROUP_SIZE], 1, "max_group_size");
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
-  p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
+  p.threshold_factor = gw::narrowed_nonnegative(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.match_threshold = gw::narrowed(prhs[IN_MATCH_THRESHOLD], "match_threshold");
   // Radii below 0 as passed (-0.4 too, which rounds to 0) would leave no search
   // window, or no predictive window around the previous group.
   p.search_radius = gw::radius(prhs[IN_SEARCH_RADIUS], "search_radius");
   // NaN keeps every coefficient and below 0 flips the threshold; 0 is no noise.
-  p.sigma = gw::narrowed_threshold_sigma(prhs[IN_SIGMA], "sigma");
+  p.sigma = gw::narrowed_nonnegative(prhs[IN_SIGMA], "sigma");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
   p.predict_radius = gw::radius(prhs[IN_PREDICT_RADIUS], "predict_radius");
   p.full_search_period = gw::rounded_at_least(prhs[IN_FULL_SEARCH_PERIOD], 1, "full_search_period");
@@ -87,6 +87,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // level factors, beyond the weights of blocks of 1 or 4 coefficients.
   const size_t weights = cells_empty && p.max_group_size >= 4 && coeffs < 8 ? 8 : coeffs;
   gw::require_single_elements(prhs[IN_COEFF_WEIGHTS], weights, "coeff_weights");
+  gw::require_nonnegative_elements(prhs[IN_COEFF_WEIGHTS], "coeff_weights");
   gw::require_double_elements(prhs[IN_KAISER_WINDOW], coeffs, "kaiser_window");
   gw::require_usable_window(prhs[IN_KAISER_WINDOW], "kaiser_window");
   if (p.prefilter_factor != 0.0f) gw::check_sparse_list_block_size(n);

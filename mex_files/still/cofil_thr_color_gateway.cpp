@@ -51,11 +51,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
       cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::StageKind::HardThreshold, p);
   const int n = p.block_size;
   const size_t coeffs = static_cast<size_t>(n) * n;
-  p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
+  p.threshold_factor = gw::narrowed_nonnegative(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
   gw::check_group_fits_block(p.max_group_size, n);
   gw::require_single_elements(prhs[IN_COEFF_WEIGHTS], coeffs, "coeff_weights");
+  gw::require_nonnegative_elements(prhs[IN_COEFF_WEIGHTS], "coeff_weights");
   gw::require_double_elements(prhs[IN_CHANNEL_SIGMAS], 3, "channel_sigmas");
+  gw::require_nonnegative_elements(prhs[IN_CHANNEL_SIGMAS], "channel_sigmas");
 
   // Do the job.
   p.channel_sigmas = mxGetPr(prhs[IN_CHANNEL_SIGMAS]);

@@ -47,12 +47,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const bool group_cells_empty =
       cofil::read_stage_inputs(prhs, kPositions, IN_SIGMA, cofil::StageKind::HardThreshold, p);
   p.prefilter_factor = gw::narrowed(prhs[IN_PREFILTER_FACTOR], "prefilter_factor");
-  p.threshold_factor = gw::narrowed(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
+  p.threshold_factor = gw::narrowed_nonnegative(prhs[IN_THRESHOLD_FACTOR], "threshold_factor");
   p.sparse_count_threshold = gw::rounded(prhs[IN_SPARSE_COUNT_THRESHOLD], "sparse_count_threshold");
   const int n = p.block_size;
   const size_t coeffs = static_cast<size_t>(n) * n;
   gw::check_group_fits_block(p.max_group_size, n);
   gw::require_single_elements(prhs[IN_COEFF_WEIGHTS], coeffs, "coeff_weights");
+  gw::require_nonnegative_elements(prhs[IN_COEFF_WEIGHTS], "coeff_weights");
   if (p.prefilter_factor != 0.0f) gw::check_sparse_list_block_size(n);
 
   // Do the job.

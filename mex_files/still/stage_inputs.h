@@ -82,7 +82,7 @@ bool read_stage_inputs(const mxArray* const prhs[], const StagePositions& at, in
   if (stage == StageKind::Wiener) {
     p.sigma = gw::narrowed_noise_sigma(prhs[sigma_at], "sigma");
   } else {
-    p.sigma = gw::narrowed_threshold_sigma(prhs[sigma_at], "sigma");
+    p.sigma = gw::narrowed_nonnegative(prhs[sigma_at], "sigma");
   }
   const mxArray* window = prhs[at.kaiser_window];
   gw::require_float_array(window, static_cast<size_t>(p.block_size) * p.block_size,

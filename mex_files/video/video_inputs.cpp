@@ -64,7 +64,7 @@ VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const 
   p.step = gw::rounded(prhs[at.step], "step");
   p.max_group_size = gw::rounded_at_least(prhs[at.max_group_size], 1, "max_group_size");
   if (at.threshold_factor >= 0)
-    p.threshold_factor = gw::narrowed(prhs[at.threshold_factor], "threshold_factor");
+    p.threshold_factor = gw::narrowed_nonnegative(prhs[at.threshold_factor], "threshold_factor");
   p.match_threshold =
       threshold_in_domain(gw::narrowed(prhs[at.match_threshold], "match_threshold"));
   p.search_radius = gw::radius(prhs[at.search_radius], "search_radius");
@@ -72,7 +72,7 @@ VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const 
   // basic estimate's coefficient b is 0; a first stage's sigma 0 keeps every
   // coefficient.
   p.sigma = at.basic_estimate >= 0 ? gw::narrowed_noise_sigma(prhs[at.sigma], "sigma")
-                                   : gw::narrowed_threshold_sigma(prhs[at.sigma], "sigma");
+                                   : gw::narrowed_nonnegative(prhs[at.sigma], "sigma");
   if (at.sparse_count_threshold >= 0)
     p.sparse_count_threshold =
         gw::rounded(prhs[at.sparse_count_threshold], "sparse_count_threshold");
@@ -99,8 +99,10 @@ VideoInputs::VideoInputs(int nlhs, int nrhs, const mxArray* const prhs[], const 
 
   const size_t coeffs = static_cast<size_t>(p.block_size) * p.block_size;
   gw::require_block_transform(prhs[at.fwd_block_transform], coeffs, "fwd_block_transform");
-  if (at.coeff_weights >= 0)
+  if (at.coeff_weights >= 0) {
     gw::require_single_elements(prhs[at.coeff_weights], coeffs, "coeff_weights");
+    gw::require_nonnegative_elements(prhs[at.coeff_weights], "coeff_weights");
+  }
   const mxArray* window = prhs[at.kaiser_window];
   gw::require_float_array(window, coeffs, "kaiser_window");
   gw::require_usable_window(window, "kaiser_window");

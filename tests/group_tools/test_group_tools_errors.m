@@ -90,7 +90,7 @@ function test_group_tools_errors()
     'stackop', with(base, 11, ones(3)), 0, {bad, 'kaiser_window'}
     'stackop', with(base, 11, ones(4, 'single')), 0, {bad, 'kaiser_window'}
     'stackop', with(base, 11, K_nan), 0, {bad, 'kaiser_window(9) must be finite (got NaN)'}
-    'stackop', with(base, 15, 'ef', 11, zeros(3, 'single')), 0, {bad, 'kaiser_window must hold a non-zero element'}
+    'stackop', with(base, 15, 'ef', 11, zeros(3, 'single')), 0, {bad, 'kaiser_window must hold an element that is not 0'}
     'stackop', with(base, 1, []), 0, {bad, 'source'}
     'stackop', with(base, 1, I(:)), 0, {bad, 'source'}
     'stackop', with(base, 1, complex(I, I)), 0, {bad, 'source'}

@@ -161,10 +161,18 @@ function edge_of_domain(img, ht, wie, basic)
     @() gray(1, cells, 13, cells_inf),                              id, 'inv_group_transforms{4}(6) must be finite (got Inf)'
     @() wiener_c(1, cells, 12, cells_inf),                          id, 'inv_group_transforms{4}(6) must be finite (got Inf)'
     % Windows that would make pixels NaN.
-    @() gray(15, zeros(8, 'single')),                               id, 'kaiser_window must hold a non-zero element'
+    @() gray(15, zeros(8, 'single')),                               id, 'kaiser_window must hold an element that is not 0'
     @() wiener(13, window_nan),                                     id, 'kaiser_window(1) must be finite (got NaN)'
-    @() thr_c(18, zeros(8)),                                        id, 'kaiser_window must hold a non-zero element'
+    @() thr_c(18, zeros(8)),                                        id, 'kaiser_window must hold an element that is not 0'
     @() wiener_c(16, double(window_nan)),                           id, 'kaiser_window(1) must be finite (got NaN)'
+    % A window is summed in single precision, and a threshold of NaN or below 0
+    % leaves the noise in.
+    @() gray(15, 1e-300 * ones(8)),                                 id, 'only values that round to 0 in single'
+    @() thr_c(18, 1e300 * ones(8)),                                 id, 'kaiser_window(1) must be finite in single precision (got 1e+300)'
+    @() gray(6, NaN),                                               id, 'threshold_factor must be at least 0 (got NaN)'
+    @() thr_c(6, -1),                                               id, 'threshold_factor must be at least 0 (got -1)'
+    @() gray(14, single([NaN, ones(1, 63)])),                       id, 'coeff_weights(1) must be at least 0 (got NaN)'
+    @() thr_c(17, [1 NaN 1]),                                       id, 'channel_sigmas(2) must be at least 0 (got NaN)'
   };
   % Exact counts take any shape; unread inputs take anything; a stage may be
   % called for no output.

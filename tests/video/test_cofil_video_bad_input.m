@@ -74,9 +74,12 @@ function test_cofil_video_bad_input()
         'kaiser_window(3) must be finite (got NaN)'
       @() wiener(noisy, basic, with(wie, 16, single(at(w, 16, Inf))){:}), bad, ...
         'kaiser_window(16) must be finite (got Inf)'
-      @() thr(noisy, with(ht, 18, zeros(4)){:}), bad, 'kaiser_window must hold a non-zero element'
+      @() thr(noisy, with(ht, 18, zeros(4)){:}), bad, 'kaiser_window must hold an element that is not 0'
       @() wiener(noisy, basic, with(wie, 16, zeros(4, 'single')){:}), bad, ...
-        'kaiser_window must hold a non-zero element'
+        'kaiser_window must hold an element that is not 0'
+      @() thr(noisy, with(ht, 18, 1e-300 * ones(4)){:}), bad, 'only values that round to 0 in single'
+      @() thr(noisy, with(ht, 6, NaN){:}), bad, 'threshold_factor must be at least 0 (got NaN)'
+      @() thr(noisy, with(ht, 14, -ones(4, 'single')){:}), bad, 'coeff_weights(1) must be at least 0 (got -1)'
       @() thr(noisy, with(ht, 1, H, 13, with(H, 2, at(H{2}, 3, NaN))){:}), bad, ...
         'inv_group_transforms{2}(3) must be finite (got NaN)'
       @() thr(zeros(24, 26, 0, 'single'), with(ht, 21, 2^30, 22, 4){:}), bad, ...
