@@ -34,7 +34,8 @@
 %                      fixed DCT; neither reads INV_BLOCK or the rest of
 %                      FWD_BLOCK.
 %   MAX_GROUP_SIZE     most blocks in a group (groups hold 1, 2, ... 32).
-%   THRESHOLD_FACTOR   hard threshold in units of SIGMA, times COEFF_WEIGHTS.
+%   THRESHOLD_FACTOR   hard threshold in units of SIGMA, times COEFF_WEIGHTS;
+%                      0 or more.
 %   MATCH_THRESHOLD    block distances below it are accepted; 0 or less,
 %                      and NaN, group each reference block alone.
 %   SEARCH_RADIUS      half side of the full search window; 0 or more as
@@ -46,7 +47,8 @@
 %                      the next reference BLOCK_SIZE-1 rows on.
 %   FWD_BLOCK, INV_BLOCK  single BLOCK_SIZE x BLOCK_SIZE 2-D transform pair
 %                      of finite entries (INV_BLOCK checked where it is read).
-%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights.
+%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights, each
+%                      0 or more.
 %   STATIC_THRESHOLD   co-located blocks this close count as static.
 %   WINDOW             double BLOCK_SIZE x BLOCK_SIZE aggregation window;
 %                      finite, not all zeros.

@@ -161,7 +161,7 @@ void check_block_geometry(int M, int N, int block_size, int radius) {
 void check_group_fits_block(int max_group_size, int block_size) {
   const int largest = max_group_size < 64 ? max_group_size : 64;
   if (largest > block_size * block_size)
-    reject("max_group_size (%d) must not exceed block_size squared (%d) for groups up to 64.",
+    reject("max_group_size (%d) must not exceed block_size squared (%d); above 64 it counts as 64.",
            max_group_size, block_size * block_size);
 }
 

@@ -24,14 +24,16 @@
 %   MATCH_THRESHOLD, SEARCH_RADIUS, SIGMA, SPARSE_COUNT_THRESHOLD, FWD_BLOCK,
 %   INV_BLOCK, INV_GROUP, PREDICT_RADIUS, FULL_SEARCH_PERIOD
 %                      as for COFIL_THR. STEP may be 0 or negative: then every
-%                      position is a reference. SEARCH_RADIUS and
-%                      PREDICT_RADIUS are in pixels and at least 0. SIGMA is 0
-%                      (no noise) or more. FWD_BLOCK, and INV_BLOCK where it
+%                      position is a reference (the predictive windows still
+%                      move by STEP). SEARCH_RADIUS and PREDICT_RADIUS are in
+%                      pixels and at least 0. SIGMA (0: no noise) and
+%                      THRESHOLD_FACTOR are 0 or more. FWD_BLOCK, and INV_BLOCK where it
 %                      is read, are finite. PREFILTER_FACTOR other than 0
 %                      matches on the coefficients beyond
 %                      PREFILTER_FACTOR*SIGMA times COEFF_WEIGHTS (BLOCK_SIZE
 %                      at most 15).
-%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights; for
+%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights, each
+%                      0 or more; for
 %                      blocks of 1 or 2 pixels a side with FWD_GROUP {} and
 %                      MAX_GROUP_SIZE >= 4, exactly 8 elements instead.
 %   WINDOW             full double BLOCK_SIZE x BLOCK_SIZE aggregation window,

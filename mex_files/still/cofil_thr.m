@@ -15,7 +15,7 @@
 %   PREFILTER_FACTOR   0 to match on whole spectra; otherwise blocks are
 %                      matched on their coefficients above PREFILTER_FACTOR*SIGMA
 %                      (BLOCK_SIZE at most 15).
-%   THRESHOLD_FACTOR   hard threshold in units of SIGMA.
+%   THRESHOLD_FACTOR   hard threshold in units of SIGMA, 0 or more.
 %   MATCH_THRESHOLD    largest accepted block distance.
 %   SEARCH_RADIUS      half side of the full search window, in pixels: blocks
 %                      whose top-left corner lies within that many pixels of
@@ -27,9 +27,11 @@
 %   FWD_BLOCK, INV_BLOCK  single BLOCK_SIZE x BLOCK_SIZE 2-D transform T and
 %                      inverse P: spectrum T*B*T', block P'*S*P.
 %   INV_GROUP          like FWD_GROUP: inverse matrices G with G'*F = I.
-%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights.
+%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights, each
+%                      0 or more.
 %   WINDOW             single or double BLOCK_SIZE x BLOCK_SIZE aggregation
-%                      window, not all zeros.
+%                      window, finite and not all zeros in single precision;
+%                      entry (c,r) weights pixel (r,c) of each block.
 %   PREDICT_RADIUS     half side, in pixels, of the windows of the predictive
 %                      search (around the previous group's blocks, STEP
 %                      columns on), at least 0.

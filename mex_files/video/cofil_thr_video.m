@@ -10,18 +10,19 @@
 %   FWD_GROUP          {} for the Haar transform along each group, or a cell
 %                      whose element K holds the K x K single matrix for groups
 %                      of K blocks (K = 1, 2, 4, ... 32), with finite entries.
-%   STEP               distance between reference blocks (rows and columns).
+%   STEP               distance between reference blocks (rows and columns);
+%                      below 1 it walks like 1.
 %   BLOCK_SIZE         side of the square blocks, at most M and N.
 %   MAX_GROUP_SIZE     most blocks in a group (groups hold 1, 2, 4, ... 32).
-%   THRESHOLD_FACTOR   hard threshold in units of SIGMA.
+%   THRESHOLD_FACTOR   hard threshold in units of SIGMA, 0 or more.
 %   MATCH_THRESHOLD    a block joins a group only when its distance (sum of
 %                      squares) is below it. Above 2^30 (Inf too) it acts
 %                      as 2^30; NaN accepts no block, so every group is its
 %                      reference block alone.
-%   SEARCH_RADIUS      half side, in block positions (one position per pixel
-%                      of shift), of the full search in the current frame and
-%                      of the windows in the two neighbouring frames: 0 or
-%                      more as passed (-0.4 is refused too).
+%   SEARCH_RADIUS      half side, in pixels (of a block's shift), of the full
+%                      search in the current frame and of the windows in the
+%                      two neighbouring frames: 0 or more as passed (-0.4 is
+%                      refused too).
 %   SIGMA              noise standard deviation (same scale as NOISY), 0 or
 %                      more; 0 means no noise, so no coefficient is zeroed.
 %   SPARSE_COUNT_THRESHOLD  groups keeping fewer coefficients than this move
@@ -39,13 +40,14 @@
 %                      are not looked at and T and P run.
 %   INV_GROUP          like FWD_GROUP: inverse matrices G with G'*F = I; not
 %                      read when FWD_GROUP is {}.
-%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights.
+%   COEFF_WEIGHTS      single BLOCK_SIZE x BLOCK_SIZE threshold weights, each
+%                      0 or more.
 %   SAME_FRAME_BIAS    distance added once to a frame's second and later
 %                      blocks of a group; a farther frame's co-located block
 %                      starts at minus this value.
 %   WINDOW             BLOCK_SIZE x BLOCK_SIZE aggregation window (double,
 %                      or single widened to double), finite and not all zeros.
-%   PREDICT_RADIUS     half side, in block positions, of the windows that
+%   PREDICT_RADIUS     half side, in pixels, of the windows that
 %                      follow the motion into frames two or more steps away:
 %                      0 or more as passed.
 %   TEMPORAL_WINDOW    frames searched for each reference block: at most

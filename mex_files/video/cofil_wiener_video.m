@@ -10,7 +10,7 @@
 %                      the Wiener gains.
 %   SIGMA              noise standard deviation, above 0.
 %   The other inputs mean what they mean for COFIL_THR_VIDEO, with the same
-%   limits: SEARCH_RADIUS and PREDICT_RADIUS in block positions, 0 or more as
+%   limits: SEARCH_RADIUS and PREDICT_RADIUS in pixels, 0 or more as
 %   passed; finite transforms; a finite WINDOW that is not all zeros. With
 %   empty FWD_GROUP and BLOCK_SIZE 8, a FWD_BLOCK whose elements 8, 41 and 17
 %   sum to within 0.001 of 0.804652, as those of the orthonormal 8 x 8 DCT-II

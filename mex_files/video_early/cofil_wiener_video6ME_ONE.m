@@ -5,7 +5,7 @@
 %       PREDICT_RADIUS, [], TEMPORAL_WINDOW, BEST_PER_FRAME)
 %
 %   The inputs and their limits are those of COFIL_WIENER_VIDEO: SIGMA above
-%   0; SEARCH_RADIUS and PREDICT_RADIUS in block positions, 0 or more as
+%   0; SEARCH_RADIUS and PREDICT_RADIUS in pixels, 0 or more as
 %   passed; finite transforms and cell matrices; a finite WINDOW that is not
 %   all zeros. BASIC is the output of COFIL_THR_VIDEO6ME_ONE. With empty
 %   FWD_GROUP and BLOCK_SIZE 8, a FWD_BLOCK whose elements 8, 41 and 17 sum
