@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace cofil::avi_video {
@@ -143,8 +144,16 @@ bool open_inputs(const VideoFileInputs& in, const std::string* basic_path, const
     const bool readable = basic->read_format(other, &other_size) == avi::kOk;
     const BitmapHeader b = bitmap_header(other);
     if (!readable || b.width != h.width || b.height != h.height || b.bit_count != h.bit_count ||
-        b.compression != h.compression)
-      return refuse("The basic estimate's AVI stream does not match the noisy one!\n");
+        b.compression != h.compression) {
+      const std::string why =
+          readable
+              ? formatted("Its frames are %d x %d, %s; the noisy ones %d x %d, %s", b.width,
+                          std::abs(b.height), pixel_format(b).c_str(), h.width, std::abs(h.height),
+                          pixel_format(h).c_str())
+              : formatted("Its format block is longer than the %d bytes read", kFormatBufferBytes);
+      return refuse("The basic estimate's AVI stream does not match the noisy one!\n" +
+                    cause("use", *basic_path, why));
+    }
     // Its rows may be stored the other way.
     if (!geometry_of(b, *basic, &s->basic_geometry)) return false;
     if (basic->id(&id) == avi::kOk) s->inputs.push_back(id);

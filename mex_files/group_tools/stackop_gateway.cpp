@@ -42,7 +42,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     estimate_dims = {static_cast<mwSize>(geo.n) * geo.n, static_cast<mwSize>(geo.d),
                      static_cast<mwSize>(geo.G)};
   }
-  if (nlhs >= 1) out.estimate = single_output(plhs[0], estimate_dims);
+  // A call for no output still gives the host's ans.
+  out.estimate = single_output(plhs[0], estimate_dims);
   if (nlhs >= 2) out.weight = single_output(plhs[1], call.image_dims);
   if (nlhs >= 3) out.weight_sq = single_output(plhs[2], call.image_dims);
   const std::vector<mwSize> per_group = {static_cast<mwSize>(geo.G), 1};

@@ -422,7 +422,11 @@ TEST(VideoFileStages, SecondStageMessagesForFilesItCannotUse) {
                 cause("read", other, "Its format block holds 1065 bytes, more than the 1064 read"));
   EXPECT_FALSE(file_exists(out));
   write_video(other, smooth_video(16, 10, 4, 5, 3));
-  EXPECT_EQ(run(in, other), "The basic estimate's AVI stream does not match the noisy one!\n");
+  EXPECT_EQ(run(in, other),
+            "The basic estimate's AVI stream does not match the noisy one!\n" +
+                cause("use", other,
+                      "Its frames are 16 x 10, 24 bits per pixel, uncompressed; the noisy ones "
+                      "12 x 10, 24 bits per pixel, uncompressed"));
   EXPECT_FALSE(file_exists(out));
   // A basic estimate with fewer frames fails at its own read, while the window slides.
   write_video(basic, smooth_video(12, 10, 3, 5, 3));

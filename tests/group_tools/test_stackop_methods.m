@@ -118,8 +118,11 @@ function test_stackop_methods()
   assert(isequal(out{1}, out{2}, out{3}) && all(out{4} == -1) && all(out{5} == -1));
   assert(max(covered{1}(:)) > 1);
 
-  % No outputs requested: the call runs and creates nothing.
+  % No outputs requested: the estimate sums land in ans, as with one output.
+  clear ans;
   stackop(group_args(I, table, n, 't', 0){:});
+  one = stackop_call(group_args(I, table, n, 't', 0), 1);
+  assert(isequal(ans, one{1}));
 
   % A stack of slices: blocks of every slice stay in it.
   V = cat(3, I, flipud(I));
