@@ -9,7 +9,8 @@
 %   ref_indices      int32, 1-based linear indices of the top-left pixels of
 %                    the reference blocks (row + col*M + slice*M*N + 1).
 %   block_size       v: blocks are v x v.
-%   search_radius    e >= 0: the window spans 2e+1 block rows and columns
+%   search_radius    e >= 0: the window spans 2e+1 block positions (one
+%                    pixel apart) down and across
 %                    around the reference, shifted inward at the borders.
 %   slice_radius     t >= 0: the window spans 2t+1 slices the same way.
 %   max_group_size   N2: rows of the outputs.

@@ -41,8 +41,10 @@
 %   group_weights    single, one weight per group for g, gNonSeparable2D, ef
 %                    and GetW (another class is refused).
 %   callback_name    the name (text, not a handle) of the function of e and
-%                    ef, which must be one the host can call: a function file
-%                    on the path, a built-in or a class. It is called once per
+%                    ef, which must be a name the host knows (exist is not
+%                    0): a function file on the path, a built-in or a class;
+%                    a script or other file of that name passes, then warns
+%                    in every group. It is called once per
 %                    group of k blocks as [est, w, w2, count] = f(stack1,
 %                    stack2). The
 %                    stacks are single n x n x k. For e, slice i is block i
@@ -60,7 +62,8 @@
 %                    is given (cofil:badCallbackResult when its results cannot
 %                    be read), which warning('off', id) silences.
 %
-%   estimate_sum ./ weight_sum is the aggregated estimate. group_counts
+%   estimate_sum ./ weight_sum is the aggregated estimate (a call for no
+%   output gives estimate_sum as ans). group_counts
 %   holds the kept count (g) or the function's scalar (e, ef) per group and
 %   group_weights_used the weight applied (t, w, g, ef); -1 where none.
 %
