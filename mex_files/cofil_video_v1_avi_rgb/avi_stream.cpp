@@ -265,7 +265,8 @@ uint32_t FileWriter::open(const char* path, const std::vector<FileId>& inputs) {
   if (fstat(fd, &st) != 0) return failed(fd, kFileOpen, std::strerror(errno));
   if (std::find(inputs.begin(), inputs.end(), FileId{st.st_dev, st.st_ino}) != inputs.end())
     return failed(fd, kIsInput, "It is one of the files being read");
-  if ((S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) || !(file_ = fdopen(fd, "wb")))
+  regular_ = S_ISREG(st.st_mode);
+  if ((regular_ && ftruncate(fd, 0) != 0) || !(file_ = fdopen(fd, "wb")))
     return failed(fd, kFileOpen, std::strerror(errno));
   // Unbuffered, so a refused write is reported for the frame that caused it.
   std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -416,6 +417,8 @@ bool FileWriter::release() {
     ok = patch(12 + 12 + 8 + kMainHeaderBytes + 12 + 8, strh, sizeof strh) && ok;
     ok = patch(movi_begin_ - 4, movi_size, 4) && ok;
     end_ = file_end;
+    // A frame cut short by a failed write may have left bytes past the end.
+    if (regular_) ok = ftruncate(fileno(file_), static_cast<off_t>(file_end)) == 0 && ok;
   }
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;

@@ -138,6 +138,7 @@ class FileWriter {
   bool put(const void* data, size_t size);
 
   std::FILE* file_ = nullptr;
+  bool regular_ = false;  // a regular file, cut at its end when completed
   bool has_stream_ = false;
   bool header_written_ = false;
   StreamInfo info_;

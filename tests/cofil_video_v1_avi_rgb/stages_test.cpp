@@ -475,6 +475,11 @@ TEST(VideoFileStages, FailedWritesAreReportedAndTheRestStillWritten) {
   const auto frames = read_video(out);
   ASSERT_EQ(frames.size(), 5u);
   for (size_t f = 0; f < 5; ++f) EXPECT_EQ(frames[f], frames[f < 2 ? f : 1]) << f;
+  // Nothing of frame 2's cut-short data is left past the end the RIFF header gives.
+  const std::vector<uint8_t> bytes = avi_test::file_bytes(out);
+  ASSERT_GE(bytes.size(), 8u);
+  EXPECT_EQ(bytes.size(),
+            8u + (bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t{bytes[7]} << 24));
   // The second stage, with the noisy video as its own basic estimate: its own lines.
   const StageSetup setup(8);
   const std::string wiener_said = with_file_size_limit(224 + 2 * 200 + 100, [&] {
