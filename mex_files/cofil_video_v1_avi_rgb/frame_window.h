@@ -4,6 +4,8 @@
 // per block position. Sliding rotates the slot tables, never the data.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,14 +33,29 @@ inline bool checked_product(size_t a, size_t b, size_t* out) {
   return true;
 }
 
+// The machine's memory in bytes (SIZE_MAX where it cannot be told).
+inline size_t physical_memory() {
+  const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+  size_t bytes = 0;
+  if (pages <= 0 || page <= 0 ||
+      !checked_product(static_cast<size_t>(pages), static_cast<size_t>(page), &bytes))
+    return SIZE_MAX;
+  return bytes;
+}
+
 template <int Rings>
 class FrameWindow {
  public:
-  // Throws std::bad_alloc (or length_error) when the window does not fit in memory.
+  // Throws std::bad_alloc (or length_error) when the window does not fit in memory. A window
+  // larger than the machine's memory is not asked for: a kernel that grants it anyway ends the
+  // host while the window is zeroed.
   FrameWindow(const FrameGeometry& g, int slots) : geometry_(g) {
-    size_t per_slot = 0, all = 0;
+    size_t per_slot = 0, all = 0, bytes = 0;
+    // Per sample: a numerator, a weight and one int16 a ring; per pixel a flag and a c0 sample.
+    constexpr size_t kBytesPerSample = 2 * sizeof(float) + Rings * sizeof(int16_t) + 1;
     if (!checked_product(g.pixels(), 3, &per_slot) ||
-        !checked_product(per_slot, static_cast<size_t>(slots), &all))
+        !checked_product(per_slot, static_cast<size_t>(slots), &all) ||
+        !checked_product(all, kBytesPerSample, &bytes) || bytes > physical_memory())
       throw std::bad_alloc();
     numerators_.assign(all, 0.0f);
     weights_.assign(all, 0.0f);

@@ -23,9 +23,12 @@ function test_cofil_video_file_errors()
   fwrite(fid, uint8('RIFF....WAVEfmt '));
   fclose(fid);
   avi_write_header(f('long_format.avi'), 24, 16, 3, 1100);
-  % Frames of 23170 x 30000 pixels in a window of 20001 of them: far beyond any memory.
+  % Frames of 23170 x 30000 pixels in a window of 20001 of them: far beyond any memory. In a
+  % window of 3 they need more than this machine has, which a kernel may grant and then end
+  % the host over: not asked for either.
   avi_write_header(f('huge.avi'), 23170, 30000, 20001, 40);
   huge = with('temporal_window', 20001);
+  huge3 = with('temporal_window', 3);
   avi_thr_call(f('in.avi'), f('basic.avi'), p);
   cause = @(verb, name, why) sprintf('Cannot %s ''%s'': %s\n', verb, name, why);
   no_file = cause('read', f('missing.avi'), 'No such file or directory');
@@ -51,6 +54,7 @@ function test_cofil_video_file_errors()
     @() avi_thr_call(f('long_format.avi'), f('out.avi'), p), [step(thr_path, 53, '80044074') too_long]
     @() avi_thr_call(f('in.avi'), no_dir, p), [step(thr_path, 70, '80044067') not_created]
     @() avi_thr_call(f('huge.avi'), f('out.avi'), huge), memory
+    @() avi_thr_call(f('huge.avi'), f('out.avi'), huge3), memory
     @() avi_wiener_call(f('missing.avi'), f('missing.avi'), f('out.avi'), p), [m1 no_file]
     @() avi_wiener_call(f('in.avi'), f('missing.avi'), f('out.avi'), p), ...
         [sprintf('Unable to read the basic estimate''s AVI stream!\n') no_file]
