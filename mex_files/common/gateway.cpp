@@ -99,18 +99,21 @@ int rounded_at_least(const mxArray* a, int minimum, const char* name) {
   return v;
 }
 
-int radius(const mxArray* a, const char* name) {
+double nonnegative_scalar(const mxArray* a, const char* name) {
   const double x = scalar(a, name);
   if (!(x >= 0.0)) reject("%s must be at least 0 (got %s).", name, quoted(x).c_str());
+  return x;
+}
+
+int radius(const mxArray* a, const char* name) {
+  nonnegative_scalar(a, name);
   return rounded(a, name);
 }
 
 float narrowed(const mxArray* a, const char* name) { return static_cast<float>(scalar(a, name)); }
 
 float narrowed_nonnegative(const mxArray* a, const char* name) {
-  const double x = scalar(a, name);
-  if (!(x >= 0.0)) reject("%s must be at least 0 (got %s).", name, quoted(x).c_str());
-  return static_cast<float>(x);
+  return static_cast<float>(nonnegative_scalar(a, name));
 }
 
 namespace {
@@ -266,6 +269,11 @@ void require_nonnegative_elements(const mxArray* a, const char* name) {
   }
 }
 
+void require_finite_cell_element(const mxArray* e, const char* cell_name, int k) {
+  const std::string name = std::string(cell_name) + "{" + std::to_string(k) + "}";
+  require_finite_elements(e, name.c_str());
+}
+
 void require_block_transform(const mxArray* a, size_t count, const char* name) {
   require_single_elements(a, count, name);
   require_finite_elements(a, name);
@@ -274,17 +282,17 @@ void require_block_transform(const mxArray* a, size_t count, const char* name) {
 void require_usable_window(const mxArray* a, const char* name) {
   require_finite_elements(a, name);
   const size_t count = mxGetNumberOfElements(a);
+  bool nonzero = false, zeros = true;
   for (size_t k = 0; k < count; ++k) {
     const double v = element(a, k);
-    if (!std::isfinite(static_cast<float>(v)))
+    const float s = static_cast<float>(v);
+    if (!std::isfinite(s))
       reject("%s(%zu) must be finite in single precision (got %s).", name, k + 1,
              quoted(v).c_str());
+    nonzero = nonzero || s != 0.0f;
+    zeros = zeros && v == 0.0;
   }
-  bool zeros = true;
-  for (size_t k = 0; k < count; ++k) {
-    if (static_cast<float>(element(a, k)) != 0.0f) return;
-    zeros = zeros && element(a, k) == 0.0;
-  }
+  if (nonzero) return;
   reject(
       "%s must hold an element that is not 0 in single precision (got %s): every pixel would "
       "be 0/0.",
@@ -334,8 +342,7 @@ void require_group_cells(const mxArray* fwd, const mxArray* inv, int max_group_s
           mxGetM(e) != static_cast<size_t>(k) || mxGetN(e) != static_cast<size_t>(k))
         reject("%s{%d} must be a real single %d x %d matrix (got %s).", names[side], k, k, k,
                e ? described(e).c_str() : "an empty element");
-      const std::string element_name = std::string(names[side]) + "{" + std::to_string(k) + "}";
-      require_finite_elements(e, element_name.c_str());
+      require_finite_cell_element(e, names[side], k);
     }
   }
 }

@@ -36,6 +36,8 @@ double scalar(const mxArray* a, const char* name);
 int rounded(const mxArray* a, const char* name);
 // rounded(), refused below `minimum`; the message quotes the value passed.
 int rounded_at_least(const mxArray* a, int minimum, const char* name);
+// A real double scalar of 0 or more (NaN refused); the message quotes it.
+double nonnegative_scalar(const mxArray* a, const char* name);
 // A search or prediction radius: refused below 0 as passed (-0.4 too, though it
 // rounds to 0), then rounded().
 int radius(const mxArray* a, const char* name);
@@ -96,6 +98,9 @@ void require_float_array(const mxArray* a, size_t count, const char* name);
 // Every element of a real single or double array finite; the message names the
 // first element that is not (1-based, as the caller indexes it).
 void require_finite_elements(const mxArray* a, const char* name);
+// Element K of a group-transform cell finite, named "cell_name{K}(i)" in the
+// message.
+void require_finite_cell_element(const mxArray* e, const char* cell_name, int k);
 // Every element of a real single or double array at least 0 (a NaN one is
 // refused too), for per-coefficient threshold weights and per-channel noise.
 void require_nonnegative_elements(const mxArray* a, const char* name);

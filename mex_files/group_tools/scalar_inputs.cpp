@@ -24,9 +24,7 @@ int truncated_at_least(const mxArray* a, int minimum, const char* name) {
 }
 
 int truncated_radius(const mxArray* a, const char* name) {
-  const double x = gateway::scalar(a, name);
-  if (!(x >= 0.0))
-    gateway::reject("%s must be at least 0 (got %s).", name, gateway::quoted(x).c_str());
+  gateway::nonnegative_scalar(a, name);
   return truncated(a, name);
 }
 

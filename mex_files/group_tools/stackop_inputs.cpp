@@ -137,12 +137,6 @@ void read_block_matrices(const mxArray* fwd, const mxArray* inv, int n, Transfor
   t.inv_block = static_cast<const float*>(mxGetData(inv));
 }
 
-// Element k of a group-transform cell that the method reads, for messages.
-void require_finite_cell_element(const mxArray* e, const char* cell, int k) {
-  const std::string name = std::string(cell) + "{" + std::to_string(k) + "}";
-  gateway::require_finite_elements(e, name.c_str());
-}
-
 void read_group_transforms(const mxArray* fwd, const mxArray* inv, const std::set<int>& lengths,
                            GroupMethod m, TransformSet& t) {
   t.haar = mxGetNumberOfElements(fwd) == 0;
@@ -164,8 +158,8 @@ void read_group_transforms(const mxArray* fwd, const mxArray* inv, const std::se
           "fwd_group_transforms{%d} and inv_group_transforms{%d} must be real single %d x %d "
           "matrices, as match_table has groups of %d blocks (got %s and %s).",
           k, k, k, k, k, passed(f).c_str(), passed(i).c_str());
-    if (reads_forward(m)) require_finite_cell_element(f, "fwd_group_transforms", k);
-    if (reads_inverse(m)) require_finite_cell_element(i, "inv_group_transforms", k);
+    if (reads_forward(m)) gateway::require_finite_cell_element(f, "fwd_group_transforms", k);
+    if (reads_inverse(m)) gateway::require_finite_cell_element(i, "inv_group_transforms", k);
     t.fwd[k - 1] = static_cast<const float*>(mxGetData(f));
     t.inv[k - 1] = static_cast<const float*>(mxGetData(i));
   }
