@@ -7,9 +7,11 @@
 %             options, pow2_groups, threshold_type, method
 %             [, group_weights [, callback_name]])
 %
-%   source, second_source  single images of image_size (more values are
-%                    allowed, the first ones are read), or (for PHI_T) one
-%                    column of stacked 3-D spectra; [] when not used.
+%   source, second_source  single images with the M rows of image_size
+%                    [M N P], 2 or more columns and at least M*N*P values (the
+%                    first ones are read; for P > 1 an array of more than 2
+%                    dimensions needs N columns), or (for PHI_T) one column of
+%                    stacked 3-D spectra; [] when not used.
 %   image_size       [M N] or [M N P].
 %   match_table      int32 d x G, e.g. from PATCHSEEK: column g lists the
 %                    blocks of group g (1-based top-left indices), ending at
@@ -62,8 +64,9 @@
 %                    is given (cofil:badCallbackResult when its results cannot
 %                    be read), which warning('off', id) silences.
 %
-%   estimate_sum ./ weight_sum is the aggregated estimate (a call for no
-%   output gives estimate_sum as ans). group_counts
+%   estimate_sum ./ weight_sum is the aggregated estimate for t, w, g,
+%   gNonSeparable2D and ef; PHI and PHI_T leave weight_sum at zero (a call
+%   for no output gives estimate_sum as ans). group_counts
 %   holds the kept count (g) or the function's scalar (e, ef) per group and
 %   group_weights_used the weight applied (t, w, g, ef); -1 where none.
 %
@@ -76,7 +79,8 @@
 %   array or window for a group length that occurs; a NaN or Inf entry in a
 %   block matrix, a group transform or the window that the method reads, and
 %   an all-zero window; an image source or second source whose rows (or
-%   columns a slice) are not those of image_size; a missing or unknown
+%   columns a slice) are not those of image_size, or that holds fewer values
+%   than image_size needs; a missing or unknown
 %   callback_name for e and ef. Entries are checked for NaN, Inf and zeros
 %   only where the method reads them (GetW reads no matrix and no window, e
 %   no matrix, PHI no inv_group_transforms, PHI_T no fwd_group_transforms

@@ -184,11 +184,29 @@ std::vector<const float*> threshold_elements(const mxArray* cell, int n, int d,
   return elements;
 }
 
+// "M x N", or "M x N x P" past one slice.
+std::string image_size_text(const GroupGeometry& geo) {
+  std::string size = std::to_string(geo.M) + " x " + std::to_string(geo.N);
+  if (geo.P > 1) size += " x " + std::to_string(geo.P);
+  return size;
+}
+
+// An image is read with the strides of image_size, so it must hold at least
+// M x N x P values (more are allowed: the first ones are read).
+void check_image_values(const float* data, bool stacked, const mxArray* a,
+                        const GroupGeometry& geo, const char* name) {
+  if (!data || stacked) return;
+  const std::int64_t needed = geo.M * geo.N * geo.P;
+  if (static_cast<std::int64_t>(mxGetNumberOfElements(a)) < needed)
+    reject("%s must hold at least the %lld values of image_size %s (got %s).", name,
+           static_cast<long long>(needed), image_size_text(geo).c_str(), passed(a).c_str());
+}
+
 // An array that groups are gathered from: an image read with the strides of
 // image_size, or a stacked column of the 3-D spectra of every slot of the
 // table. An image needs M rows and, past the first slice, N columns a slice,
-// or its blocks are read misaligned; it may hold more than M x N x P values
-// (the first ones are read).
+// or its blocks are read misaligned (its count of values is checked by
+// check_image_values).
 void check_gathered(const float* data, bool stacked, const mxArray* a, const GroupGeometry& geo,
                     const char* name) {
   if (!data) return;
@@ -201,16 +219,11 @@ void check_gathered(const float* data, bool stacked, const mxArray* a, const Gro
           name, needed, passed(a).c_str());
     return;
   }
-  const double needed = static_cast<double>(geo.M) * geo.N * geo.P;
   const bool slices_align = geo.P == 1 || mxGetNumberOfDimensions(a) == 2 ||
                             static_cast<std::int64_t>(mxGetDimensions(a)[1]) == geo.N;
-  if (static_cast<std::int64_t>(mxGetM(a)) != geo.M || !slices_align ||
-      static_cast<double>(mxGetNumberOfElements(a)) < needed) {
-    std::string size = std::to_string(geo.M) + " x " + std::to_string(geo.N);
-    if (geo.P > 1) size += " x " + std::to_string(geo.P);
-    reject("%s must be an image of image_size, %s (got %s).", name, size.c_str(),
+  if (static_cast<std::int64_t>(mxGetM(a)) != geo.M || !slices_align)
+    reject("%s must be an image of image_size, %s (got %s).", name, image_size_text(geo).c_str(),
            passed(a).c_str());
-  }
 }
 
 }  // namespace
@@ -290,6 +303,11 @@ StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
     call.callback_name = mxArrayToString(prhs[16]);
   }
 
+  // Before the table, whose indices are read against image_size. PHI_T reads
+  // source as stacked spectra and refuses an image below.
+  if (in.method != GroupMethod::phi_transpose)
+    check_image_values(in.source, in.source_stacked, prhs[0], geo, "source");
+  check_image_values(in.second, in.second_stacked, prhs[1], geo, "second_source");
   const std::set<int> lengths = checked_group_lengths(geo);
   const std::int64_t nn = static_cast<std::int64_t>(geo.n) * geo.n;
   if (!lengths.empty() && nn * *lengths.rbegin() > INT_MAX / 4)

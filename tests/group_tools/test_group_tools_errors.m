@@ -98,6 +98,13 @@ function test_group_tools_errors()
     'stackop', with(base, 1, [I; I(1, :)]), 0, {bad, 'source must be an image of image_size, 12 x 10 (got 13 x 10 single)'}
     'stackop', with(base, 1, reshape(I, 6, 20)), 0, {bad, 'source must be an image of image_size'}
     'stackop', with(wiener, 2, [I; I(1, :)]), 0, {bad, 'second_source must be an image of image_size'}
+    % An image_size that needs more values than a source holds, named before
+    % the table is read against it (at 13 x 10 its index 26 leaves the image).
+    'stackop', with(base, 3, [13 10]), 0, {bad, 'source must hold at least the 130 values of image_size 13 x 10 (got 12 x 10 single)'}
+    'stackop', with(base, 3, [12 11]), 0, {bad, 'source must hold at least the 132 values of image_size 12 x 11 (got 12 x 10 single)'}
+    'stackop', with(base, 3, [12 10 2]), 0, {bad, 'source must hold at least the 240 values of image_size 12 x 10 x 2 (got 12 x 10 single)'}
+    'stackop', with(wiener, 1, [I; I(1, :)], 2, I, 3, [13 10]), 0, {bad, 'second_source must hold at least the 130 values of image_size 13 x 10 (got 12 x 10 single)'}
+    'stackop', with(base, 15, 'PHI_T', 1, I(1:6, :)), 0, {bad, 'source must be a single column of stacked 3-D spectra for PHI_T (got 6 x 10 single)'}
     'stackop', with(base, 15, 'PHI_T'), 0, {bad, 'source'}
     'stackop', with(base, 15, 'PHI_T', 1, single(ones(9 * 4, 1))), 0, {bad, 'source'}
     'stackop', wiener, 0, {bad, 'second_source'}
@@ -143,6 +150,8 @@ function test_group_tools_errors()
     @() sums(with(base, 12, struct('Use2DTBuffers', uint8(7)))), @() sums(base)
     @() sums(with(base, 3, [size(I) 1])), @() sums(base)
     @() sums(with(base, 1, [I, I(:, 1)])), @() sums(base)
+    @() sums(with(base, 3, [12 5 2], 1, reshape([I, I(:, 1:5)], 12, 5, 3))), ...
+      @() sums(with(base, 3, [12 5 2]))
     % Thresholds only for the group lengths that occur (here 4).
     @() sums(with(base, 5, {[], [], [], base{5}{4}})), @() sums(base)
     @() patchseek(with(seek, 4, 0.9){:}), @() patchseek(with(seek, 4, 0){:})
