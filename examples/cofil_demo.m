@@ -2,7 +2,11 @@ function cofil_demo(out_dir)
 %COFIL_DEMO  Denoises the sample photograph camera.png (sigma 25 of 255) through
 %   both stages, prints the PSNR of the noisy image (as the stages get it, not
 %   clipped to [0, 1]), of the basic and of the final image, and writes the
-%   noisy (clipped) and denoised images as PNG into OUT_DIR.
+%   noisy (clipped) and denoised images as PNG into OUT_DIR
+%   (default: out/ of the current folder).
+  if nargin < 1
+    out_dir = 'out';
+  end
   here = fileparts(mfilename('fullpath'));
   clean = double(imread(fullfile(here, '..', 'data', 'camera.png'))) / 255;
   sigma = 25 / 255;

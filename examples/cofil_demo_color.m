@@ -2,7 +2,11 @@ function cofil_demo_color(out_dir)
 %COFIL_DEMO_COLOR  Denoises the sample photograph astronaut.png (sigma 25 of
 %   255 in RGB) in the opponent colour space through both colour stages, prints
 %   the PSNR (the noisy image's as the stages get it, not clipped to [0, 1])
-%   and writes the noisy (clipped) and denoised images as PNG into OUT_DIR.
+%   and writes the noisy (clipped) and denoised images as PNG into OUT_DIR
+%   (default: out/ of the current folder).
+  if nargin < 1
+    out_dir = 'out';
+  end
   here = fileparts(mfilename('fullpath'));
   clean = double(imread(fullfile(here, '..', 'data', 'astronaut.png'))) / 255;
   sigma = 25 / 255;
