@@ -204,26 +204,27 @@ void require_same_size(const mxArray* a, const mxArray* like, const char* name,
            described(a).c_str());
 }
 
-void require_full(const mxArray* a, const char* name) {
+void require_full(const mxArray* a, const char* name, const char* classes) {
   if (mxIsSparse(a))
-    reject("%s must be a full (not sparse) double array (got %s).", name, described(a).c_str());
+    reject("%s must be a full (not sparse) %s array (got %s).", name, classes,
+           described(a).c_str());
 }
 
 void require_double_elements(const mxArray* a, size_t count, const char* name) {
-  require_full(a, name);
+  require_full(a, name, "double");
   if (!mxIsDouble(a) || mxIsComplex(a) || mxGetNumberOfElements(a) != count)
     reject("%s must be a real double array of %zu elements (got %s).", name, count,
            described(a).c_str());
 }
 
 void require_real_float(const mxArray* a, const char* name) {
-  require_full(a, name);
+  require_full(a, name, "single or double");
   if ((!mxIsSingle(a) && !mxIsDouble(a)) || mxIsComplex(a))
     reject("%s must be a real single or double array (got %s).", name, described(a).c_str());
 }
 
 void require_real_double(const mxArray* a, const char* name) {
-  require_full(a, name);
+  require_full(a, name, "double");
   if (!mxIsDouble(a) || mxIsComplex(a))
     reject("%s must be a real double array (got %s).", name, described(a).c_str());
 }
@@ -240,7 +241,7 @@ void require_real_single(const mxArray* a, const char* name) {
 }
 
 void require_float_array(const mxArray* a, size_t count, const char* name) {
-  require_full(a, name);
+  require_full(a, name, "single or double");
   if ((!mxIsSingle(a) && !mxIsDouble(a)) || mxIsComplex(a) || mxGetNumberOfElements(a) != count)
     reject("%s must be a real single or double array of %zu elements (got %s).", name, count,
            described(a).c_str());

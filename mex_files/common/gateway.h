@@ -78,8 +78,9 @@ void check_group_fits_block(int max_group_size, int block_size);
 void check_sparse_list_block_size(int block_size);
 
 // A sparse array holds only its non-zero values: read in place as a full
-// array it would run past its data. The checks below all refuse one.
-void require_full(const mxArray* a, const char* name);
+// array it would run past its data. The checks below all refuse one; the
+// message names the classes the input may have.
+void require_full(const mxArray* a, const char* name, const char* classes);
 
 // A real full double array of exactly `count` elements.
 void require_double_elements(const mxArray* a, size_t count, const char* name);

@@ -58,7 +58,8 @@ function test_cofil_bad_input()
   cofil_expect_error(@() cofil_thr(img, ht{1:end-1}), id, 'inputs');
   cofil_expect_error(@() cofil_thr(img + 1i, ht{:}), id, 'noisy');
   % A sparse image holds only its non-zero values.
-  cofil_expect_error(@() cofil_thr(sparse(double(img)), ht{:}), id, 'noisy');
+  cofil_expect_error(@() cofil_thr(sparse(double(img)), ht{:}), id, ...
+                     'noisy must be a full (not sparse) single or double array');
 
   wie_cases = {
     2,  0,               'step'
