@@ -19,7 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 BENCHES = ['still/bench_still_stages', 'colored_noise/bench_colored_stages',
            'sharpen/bench_sharpen_routines', 'video/bench_video_stages',
-           'cofil_video_v1_avi_rgb/bench_video_file_stages', 'group_tools/bench_group_tools']
+           'cofil_video_v1_avi_rgb/bench_video_file_stages', 'group_tools/bench_group_tools',
+           'kernels/bench_kernels']
 
 
 # Helper threads of the host's libraries would spin beside the single-threaded stages.

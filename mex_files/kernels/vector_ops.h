@@ -16,8 +16,10 @@ void free_block(void* p);  // null is ignored
 // The status of each: KS_NULL_POINTER for a null pointer, then KS_BAD_SIZE
 // for a count of 0 or less; nothing is written then. div_f32 writes every
 // element and warns with KS_DIVIDED_BY_ZERO when some divisor a[i] is zero
-// (+inf, -inf or a quiet NaN by the sign of b[i]). dot_f32 sums in an order
-// fixed by n and by the alignment of a and b.
+// (+inf, -inf or a quiet NaN by the sign of b[i]); it refines the reciprocal
+// estimate, and gives the exact quotient wherever the estimate is 0 or Inf or
+// the refined quotient Inf or NaN. dot_f32 sums in an order fixed by n and by
+// the alignment of a and b.
 int zero_bytes(void* dst, int n);                                // n bytes set to 0
 int div_f32(const float* a, const float* b, float* dst, int n);  // dst = b / a
 int mul_inplace_f32(const float* a, float* b, int n);            // b = b * a
