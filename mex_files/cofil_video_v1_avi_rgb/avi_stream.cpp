@@ -43,19 +43,28 @@ bool read_at(std::FILE* f, uint64_t offset, void* out, size_t size) {
 uint64_t padded(uint32_t size) { return static_cast<uint64_t>(size) + (size & 1u); }
 
 // visit(id, size, data offset) for each chunk between begin and end, in file order; false
-// (and no further chunks) when a chunk header cannot be read, a chunk reaches past end, or
-// visit returns false.
-template <class Visit>
-bool walk_chunks(std::FILE* f, uint64_t begin, uint64_t end, Visit&& visit) {
+// (and no further chunks) when a chunk header cannot be read, a chunk reaches past end (it is
+// handed to cut(id, size, data offset)), or visit returns false.
+template <class Visit, class Cut>
+bool walk_chunks(std::FILE* f, uint64_t begin, uint64_t end, Visit&& visit, Cut&& cut) {
   for (uint64_t at = begin; at + 8 <= end;) {
     uint8_t chunk[8];
     if (!read_at(f, at, chunk, 8)) return false;
     const uint32_t id = le32(chunk), size = le32(chunk + 4);
     const uint64_t data = at + 8;
-    if (data + size > end || !visit(id, size, data)) return false;
+    if (data + size > end) {
+      cut(id, size, data);
+      return false;
+    }
+    if (!visit(id, size, data)) return false;
     at = data + padded(size);
   }
   return true;
+}
+
+template <class Visit>
+bool walk_chunks(std::FILE* f, uint64_t begin, uint64_t end, Visit&& visit) {
+  return walk_chunks(f, begin, end, visit, [](uint32_t, uint32_t, uint64_t) {});
 }
 
 constexpr int kMaxListDepth = 4;
@@ -74,6 +83,8 @@ StreamReader::~StreamReader() { release(); }
 void StreamReader::release() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  file_size_ = 0;
+  ends_in_frame_ = false;
   frames_.clear();
   format_.clear();
   stream_index_ = -1;
@@ -87,6 +98,7 @@ uint32_t StreamReader::open(const char* path) {
   if (!file_) return failed(kFileOpen, std::strerror(errno));
   uint64_t file_size = 0;
   if (fseeko(file_, 0, SEEK_END) == 0) file_size = static_cast<uint64_t>(ftello(file_));
+  file_size_ = file_size;
   const uint32_t result = parse(file_size);
   if (result != kOk) release();
   return result;
@@ -196,21 +208,27 @@ void StreamReader::collect_frames(uint64_t begin, uint64_t end, int depth) {
   const char tens = static_cast<char>('0' + stream_index_ / 10);
   const char ones = static_cast<char>('0' + stream_index_ % 10);
   const char db[5] = {tens, ones, 'd', 'b', '\0'}, dc[5] = {tens, ones, 'd', 'c', '\0'};
+  const auto is_frame = [&](uint32_t id) { return id == fourcc(db) || id == fourcc(dc); };
   // A chunk cut short ends the walk: the frames before it stand.
-  walk_chunks(file_, begin, end, [&](uint32_t id, uint32_t size, uint64_t data) {
-    uint8_t type[4];
-    if (id == fourcc("LIST")) {
-      if (depth < kMaxListDepth && size >= 4 && read_at(file_, data, type, 4) &&
-          le32(type) == fourcc("rec "))
-        collect_frames(data + 4, data + size, depth + 1);
-    } else if (id == fourcc(db) || id == fourcc(dc)) {
-      if (size == 0 && !frames_.empty())
-        frames_.push_back(frames_.back());  // dropped: players show the frame before again
-      else
-        frames_.push_back({data, size});
-    }
-    return true;
-  });
+  walk_chunks(
+      file_, begin, end,
+      [&](uint32_t id, uint32_t size, uint64_t data) {
+        uint8_t type[4];
+        if (id == fourcc("LIST")) {
+          if (depth < kMaxListDepth && size >= 4 && read_at(file_, data, type, 4) &&
+              le32(type) == fourcc("rec "))
+            collect_frames(data + 4, data + size, depth + 1);
+        } else if (is_frame(id)) {
+          if (size == 0 && !frames_.empty())
+            frames_.push_back(frames_.back());  // dropped: players show the frame before again
+          else
+            frames_.push_back({data, size});
+        }
+        return true;
+      },
+      [&](uint32_t id, uint32_t size, uint64_t data) {
+        if (is_frame(id) && data + size > file_size_) ends_in_frame_ = true;
+      });
 }
 
 uint32_t StreamReader::read_format(void* buffer, int32_t* size) const {
@@ -241,10 +259,27 @@ uint32_t StreamReader::info(StreamInfo* out) const {
 
 uint32_t StreamReader::read(int32_t frame, void* buffer, int32_t size) {
   if (!file_) return kBadState;
-  if (frame < 0 || static_cast<size_t>(frame) >= frames_.size()) return kBadFrame;
+  const size_t present = frames_.size();
+  if (frame < 0 || static_cast<size_t>(frame) >= present) {
+    failure_ = ends_in_frame_
+                   ? "It ends inside frame " + std::to_string(present)
+                   : "It holds " + std::to_string(present) + (present == 1 ? " frame" : " frames");
+    return kBadFrame;
+  }
   const Chunk& c = frames_[static_cast<size_t>(frame)];
-  if (size < 0 || c.size != static_cast<uint32_t>(size)) return kFrameSize;
-  if (c.size && !read_at(file_, c.offset, buffer, c.size)) return kFileRead;
+  if (size < 0 || c.size != static_cast<uint32_t>(size)) {
+    failure_ = "Frame " + std::to_string(frame) + " is a chunk of " + std::to_string(c.size) +
+               " bytes where " + std::to_string(size) + " were expected";
+    return kFrameSize;
+  }
+  errno = 0;
+  if (c.size && !read_at(file_, c.offset, buffer, c.size)) {
+    // Without an error from the system, the file was cut short after it was opened.
+    const int error = errno;
+    failure_ = error ? std::strerror(error) : "It ends inside frame " + std::to_string(frame);
+    std::clearerr(file_);
+    return kFileRead;
+  }
   return kOk;
 }
 

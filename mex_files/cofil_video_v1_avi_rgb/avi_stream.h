@@ -76,16 +76,16 @@ class StreamReader {
   int32_t frames_present() const { return static_cast<int32_t>(frames_.size()); }
   // Byte count of a frame present in the file (of the frame before, for a dropped one), -1 for
   // any other number.
-  int32_t frame_bytes(int32_t frame) const {
+  int64_t frame_bytes(int32_t frame) const {
     return frame >= 0 && static_cast<size_t>(frame) < frames_.size()
-               ? static_cast<int32_t>(frames_[static_cast<size_t>(frame)].size)
+               ? static_cast<int64_t>(frames_[static_cast<size_t>(frame)].size)
                : -1;
   }
   // Frame `frame` (0-based) into `buffer`; the frame must hold exactly `size` bytes.
   uint32_t read(int32_t frame, void* buffer, int32_t size);
   void release();
   bool is_open() const { return file_ != nullptr; }
-  // Why the last open failed: the system's error text, or what the file lacks.
+  // Why the last open or read failed: the system's error text, or what the file lacks.
   const std::string& failure() const { return failure_; }
 
  private:
@@ -100,7 +100,9 @@ class StreamReader {
   void collect_frames(uint64_t begin, uint64_t end, int depth);
 
   std::FILE* file_ = nullptr;
-  int stream_index_ = -1;  // position of the video stream among the file's streams
+  uint64_t file_size_ = 0;
+  bool ends_in_frame_ = false;  // the file ends inside the chunk of the frame after the last
+  int stream_index_ = -1;       // position of the video stream among the file's streams
   int streams_seen_ = 0;
   StreamInfo info_;
   std::vector<uint8_t> format_;

@@ -8,15 +8,19 @@
 %   Reads the uncompressed 24-bit AVI file NOISY_AVI, filters it in an
 %   opponent colour space over a sliding window of TEMPORAL_WINDOW frames and
 %   writes the basic estimate to OUT_AVI with the same stream header and
-%   format. Returns nothing. Problems with the files are printed and the call
-%   returns. When an input cannot be opened, its format block is too long or
-%   its pixels are not 24-bit, or OUT_AVI cannot be created or its header
+%   format. The colour round trip alone moves samples by up to 2 levels (at
+%   SIGMA 0, (R, G, B) = (200, 100, 50) comes back as (199, 100, 51)).
+%   Returns nothing. Problems with the files are printed and the call
+%   returns. When an input cannot be opened, its format block is too long,
+%   its pixels are not 24-bit, its frames are not rows of a size it reads or
+%   one of them cannot be read, or OUT_AVI cannot be created or its header
 %   written, a second line names the file and why ("Cannot read 'in.avi': No
 %   such file or directory"). A video whose frame window does not fit in
 %   memory prints "Memory allocation problem!" before OUT_AVI is created (a
-%   file of that name is left as it was). OUT_AVI may not be NOISY_AVI,
-%   whatever path names it (a link, another spelling): such a call is refused
-%   before any file is opened for writing. Rows stored packed (3 bytes per
+%   file of that name is left as it was); frames over 2147483647 bytes print
+%   "The AVI frames must be rows of 24-bit pixels ..." instead. OUT_AVI may
+%   not be NOISY_AVI, whatever path names it (a link, another spelling): such
+%   a call is refused before any file is opened for writing. Rows stored packed (3 bytes per
 %   pixel) or padded to 4 bytes are both read, as the file's first frame
 %   shows, and OUT_AVI stores them the same way. An empty frame after the
 %   first (a dropped frame) is the frame before it again.
@@ -33,7 +37,8 @@
 %                      within 0.001 of 0.804652 (as the DCT-II's do) the
 %                      fixed DCT; neither reads INV_BLOCK or the rest of
 %                      FWD_BLOCK.
-%   MAX_GROUP_SIZE     most blocks in a group (groups hold 1, 2, ... 32).
+%   MAX_GROUP_SIZE     most blocks in a group, 1 or more; a group also holds
+%                      at most BEST_PER_FRAME x TEMPORAL_WINDOW and 32.
 %   THRESHOLD_FACTOR   hard threshold in units of SIGMA, times COEFF_WEIGHTS;
 %                      0 or more.
 %   MATCH_THRESHOLD    block distances below it are accepted; 0 or less,

@@ -39,8 +39,8 @@ void filter_video(const ThrVideoInputs& in, const OpenedStreams& s, avi::StreamR
 
     const auto load = [&](int frame, int slot, bool sliding) {
       if (const uint32_t hr = noisy.read(frame, win.read_buffer(slot), g.frame_bytes)) {
-        print(formatted("Error loading frame %d, line %d (hr = %x)\n", frame,
-                        sliding ? kSlideReadLine : kFillReadLine, hr));
+        print(
+            load_failed(frame, sliding ? kSlideReadLine : kFillReadLine, hr, in.noisy_path, noisy));
         return false;
       }
       frame_to_opponent(g, win.read_buffer(slot), win.colour(0, slot), win.luma(slot));

@@ -68,8 +68,7 @@ bool read_block_and_group_cells(const mxArray* fwd_block, const mxArray* fwd_cel
   gateway::require_block_transform(fwd_block, A, "fwd_block_transform");
   in.fwd_block_transform = static_cast<const float*>(mxGetData(fwd_block));
   const bool cells = !gateway::cells_empty(fwd_cells);
-  in.max_group_size = cells ? gateway::rounded_at_least(max_group_size_input, 1, "max_group_size")
-                            : gateway::rounded(max_group_size_input, "max_group_size");
+  in.max_group_size = gateway::rounded_at_least(max_group_size_input, 1, "max_group_size");
   gateway::checked_group_cells(fwd_cells, inv_cells, in.max_group_size);
   return cells;
 }

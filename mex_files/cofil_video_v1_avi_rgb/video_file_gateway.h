@@ -31,9 +31,8 @@ float read_match_threshold(const mxArray* a);
 // A window of best lists that fits in memory.
 void check_best_lists(int temporal_window, int best_per_frame);
 
-// fwd_block_transform (A finite singles) read into `in`, and the group cells checked; true when
-// they are given. The cell instances read the matrix for groups of 1 whatever the groups
-// hold, so they need max_group_size (`max_group_size_input`, read into `in`) of at least 1.
+// fwd_block_transform (A finite singles) and max_group_size (`max_group_size_input`, rounded, at
+// least 1) read into `in`, and the group cells checked; true when they are given.
 bool read_block_and_group_cells(const mxArray* fwd_block, const mxArray* fwd_cells,
                                 const mxArray* inv_cells, const mxArray* max_group_size_input,
                                 size_t A, VideoFileInputs& in);

@@ -31,37 +31,62 @@ BitmapHeader bitmap_header(const uint8_t* f) {
   return {field32(f + 4), field32(f + 8), field32(f + 20), field32(f + 16), field16(f + 14)};
 }
 
+// The line after a message: which file, and why.
+std::string cause(const char* verb, const std::string& path, const std::string& why) {
+  return formatted("Cannot %s '%s': %s\n", verb, path.c_str(), why.c_str());
+}
+
 // Frames of W x |H| three-byte pixels; a top-down file (negative height) keeps its row order,
 // which the stages preserve anyway. When 3W is not a multiple of 4 a file stores its rows
 // either packed (3W bytes) or padded to four bytes, as bitmaps are; its first frame tells which,
 // because writers disagree on the frame size field (ffmpeg stores padded rows and counts the
 // frame without the padding). That field may be 0, the packed or the padded size. `stored` is
-// the first frame's size (-1 when the file has none). On failure `bad` is the offending size.
-bool frame_geometry(const BitmapHeader& h, int64_t stored, FrameGeometry* g, int64_t* bad) {
-  *bad = h.size_image;
-  if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN) return false;
+// the first frame's size (-1 when the file has none). On failure `message` says why, naming
+// the file at `path`.
+bool frame_geometry(const BitmapHeader& h, int64_t stored, const std::string& path,
+                    FrameGeometry* g, std::string* message) {
+  // Width and size field as the unsigned numbers the file holds (a width above 2^31 - 1 gives
+  // frames too large to read).
+  const int64_t W = static_cast<uint32_t>(h.width);
   const int64_t H = h.height < 0 ? -static_cast<int64_t>(h.height) : h.height;
-  const int64_t packed_row = 3 * static_cast<int64_t>(h.width);
+  const int64_t field = static_cast<uint32_t>(h.size_image);
+  const auto refuse = [&](int64_t size, const std::string& why) {
+    *message =
+        formatted(
+            "The AVI frames must be rows of 24-bit pixels (width %lld, height %lld, "
+            "frame size %lld)!\n",
+            static_cast<long long>(W), static_cast<long long>(H), static_cast<long long>(size)) +
+        cause("read", path, why);
+    return false;
+  };
+  if (W == 0 || H == 0) return refuse(field, "Its frames hold no pixels");
+  const int64_t packed_row = 3 * W;
   const int64_t padded_row = (packed_row + 3) / 4 * 4;
   const int64_t packed = packed_row * H, padded = padded_row * H;
-  if (padded > INT32_MAX) return false;
-  if (h.size_image != 0 && h.size_image != padded && h.size_image != packed) return false;
-  if (stored < 0) stored = h.size_image != 0 ? h.size_image : padded;
-  *bad = stored;
-  if (stored != padded && stored != packed) return false;
+  if (padded > INT32_MAX)
+    return refuse(field, formatted("Its frames need %lld bytes%s, more than %d",
+                                   static_cast<long long>(padded),
+                                   padded == packed ? "" : " with padded rows", INT32_MAX));
+  const std::string sizes =
+      padded == packed ? formatted("%lld", static_cast<long long>(packed))
+                       : formatted("%lld (packed rows) or %lld (padded rows)",
+                                   static_cast<long long>(packed), static_cast<long long>(padded));
+  if (field != 0 && field != padded && field != packed)
+    return refuse(field, "Its frame size field must be 0 or " + sizes);
+  if (stored < 0) stored = field != 0 ? field : padded;
+  if (stored != padded && stored != packed)
+    return refuse(stored, formatted("Its first frame holds %lld bytes, not ",
+                                    static_cast<long long>(stored)) +
+                              sizes);
   const int64_t stride = stored == padded ? padded_row : packed_row;
-  *g = {h.width, static_cast<int>(H), static_cast<int>(stride), static_cast<int>(stored)};
+  *g = {static_cast<int>(W), static_cast<int>(H), static_cast<int>(stride),
+        static_cast<int>(stored)};
   return true;
 }
 
 // The first line of a failed step's message.
 std::string step_failed(const StreamLines& lines, int line, uint32_t hr) {
   return formatted("Error in %s at line %d (hr = %x)\n", lines.path, line, hr);
-}
-
-// The line after a message: which file, and why.
-std::string cause(const char* verb, const std::string& path, const std::string& why) {
-  return formatted("Cannot %s '%s': %s\n", verb, path.c_str(), why.c_str());
 }
 
 // Bit count and compression of frames that are not 24-bit pixels: a four-character code
@@ -123,15 +148,11 @@ bool open_inputs(const VideoFileInputs& in, const std::string* basic_path, const
   if (h.bit_count != 24 || h.compression != 0)
     return refuse(kNot24Bit + cause("read", in.noisy_path, pixel_format(h)));
   const auto geometry_of = [&](const BitmapHeader& header, const avi::StreamReader& stream,
-                               FrameGeometry* g) {
-    int64_t bad = 0;
-    if (frame_geometry(header, stream.frame_bytes(0), g, &bad)) return true;
-    return refuse(
-        formatted("The AVI frames must be rows of 24-bit pixels (width %d, height %d, "
-                  "frame size %lld)!\n",
-                  header.width, header.height, static_cast<long long>(bad)));
+                               const std::string& path, FrameGeometry* g) {
+    std::string message;
+    return frame_geometry(header, stream.frame_bytes(0), path, g, &message) || refuse(message);
   };
-  if (!geometry_of(h, noisy, &s->geometry)) return false;
+  if (!geometry_of(h, noisy, in.noisy_path, &s->geometry)) return false;
   // No block would fit: every pixel would come out uncovered.
   if (in.block_size > s->geometry.W || in.block_size > s->geometry.H)
     return refuse(formatted("The frames (%d x %d) are smaller than block_size (%d)!\n",
@@ -155,7 +176,7 @@ bool open_inputs(const VideoFileInputs& in, const std::string* basic_path, const
                     cause("use", *basic_path, why));
     }
     // Its rows may be stored the other way.
-    if (!geometry_of(b, *basic, &s->basic_geometry)) return false;
+    if (!geometry_of(b, *basic, *basic_path, &s->basic_geometry)) return false;
     if (basic->id(&id) == avi::kOk) s->inputs.push_back(id);
   }
   if (const uint32_t hr = noisy.info(&s->info)) return refuse(step_failed(lines, lines.info, hr));
@@ -166,6 +187,12 @@ bool open_inputs(const VideoFileInputs& in, const std::string* basic_path, const
     return refuse(formatted("The video has %d frames, fewer than temporal_window (%d)!\n", s->end,
                             in.temporal_window));
   return true;
+}
+
+std::string load_failed(int frame, int line, uint32_t hr, const std::string& path,
+                        const avi::StreamReader& stream) {
+  return formatted("Error loading frame %d, line %d (hr = %x)\n", frame, line, hr) +
+         cause("read", path, stream.failure());
 }
 
 bool create_output(const VideoFileInputs& in, const StreamLines& lines, const OpenedStreams& s,

@@ -49,6 +49,11 @@ bool open_inputs(const VideoFileInputs& in, const std::string* basic_path, const
                  avi::StreamReader& noisy, avi::StreamReader* basic, OpenedStreams* opened,
                  const Printer& print);
 
+// The message for frame `frame` of the file at `path` that `stream` could not read: the step
+// that failed, then the file and why.
+std::string load_failed(int frame, int line, uint32_t hr, const std::string& path,
+                        const avi::StreamReader& stream);
+
 // The output file of `in` created with the noisy stream's header and format; a file that is
 // one of the inputs is never opened for writing. Prints as open_inputs does.
 bool create_output(const VideoFileInputs& in, const StreamLines& lines, const OpenedStreams& s,

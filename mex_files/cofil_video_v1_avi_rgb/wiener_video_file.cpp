@@ -40,14 +40,14 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
     const auto load = [&](int frame, int slot, bool sliding) {
       uint8_t* raw = win.read_buffer(slot);
       if (const uint32_t hr = noisy.read(frame, raw, g.frame_bytes)) {
-        print(formatted("Error loading frame %d, line %d (hr = %x)\n", frame,
-                        sliding ? kSlideNoisyLine : kFillNoisyLine, hr));
+        print(load_failed(frame, sliding ? kSlideNoisyLine : kFillNoisyLine, hr, in.noisy_path,
+                          noisy));
         return false;
       }
       frame_to_opponent(g, raw, win.colour(kNoisyRing, slot), nullptr);
       if (const uint32_t hr = basic.read(frame, raw, gb.frame_bytes)) {
-        print(formatted("Error loading frame %d, line %d (hr = %x)\n", frame,
-                        sliding ? kSlideBasicLine : kFillBasicLine, hr));
+        print(load_failed(frame, sliding ? kSlideBasicLine : kFillBasicLine, hr, in.basic_path,
+                          basic));
         return false;
       }
       // Matching reads the basic estimate's c0 plane, never the noisy frames.

@@ -335,21 +335,29 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
            cause("read", in, "Its format block holds 1100 bytes, more than the 1064 read"),
        -1},
       {"frame size neither packed nor padded", odd_size, 6, 0,
-       "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 7)!\n", -1},
+       "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 7)!\n" +
+           cause("read", in, "Its frame size field must be 0 or 360"),
+       -1},
       {"first frame neither packed nor padded", avi_test::bitmap_format(12, 10), 6, 0,
-       "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 357)!\n", -1,
-       0, 357},
+       "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 357)!\n" +
+           cause("read", in, "Its first frame holds 357 bytes, not 360"),
+       -1, 0, 357},
       {"empty first frame", avi_test::bitmap_format(12, 10), 6, 0,
-       "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 0)!\n", -1, 0,
-       0},
+       "The AVI frames must be rows of 24-bit pixels (width 12, height 10, frame size 0)!\n" +
+           cause("read", in, "Its first frame holds 0 bytes, not 360"),
+       -1, 0, 0},
       {"a later frame of another size", avi_test::bitmap_format(12, 10), 6, 0,
-       "Error loading frame 4, line 432 (hr = 80044072)\n", 2, 4, 357},
+       "Error loading frame 4, line 432 (hr = 80044072)\n" +
+           cause("read", in, "Frame 4 is a chunk of 357 bytes where 360 were expected"),
+       2, 4, 357},
       {"shorter than the window", avi_test::bitmap_format(12, 10), 2, 0,
        "The video has 2 frames, fewer than temporal_window (3)!\n", -1},
       {"cut during the fill", avi_test::bitmap_format(12, 10), 1, 3,
-       "Error loading frame 1, line 354 (hr = 8004406f)\n", 0},
+       "Error loading frame 1, line 354 (hr = 8004406f)\n" + cause("read", in, "It holds 1 frame"),
+       0},
       {"cut while sliding", avi_test::bitmap_format(12, 10), 4, 6,
-       "Error loading frame 4, line 432 (hr = 8004406f)\n", 2},
+       "Error loading frame 4, line 432 (hr = 8004406f)\n" + cause("read", in, "It holds 4 frames"),
+       2},
   };
   for (const Case& c : cases) {
     std::remove(out.c_str());
@@ -430,17 +438,20 @@ TEST(VideoFileStages, SecondStageMessagesForFilesItCannotUse) {
   EXPECT_FALSE(file_exists(out));
   // A basic estimate with fewer frames fails at its own read, while the window slides.
   write_video(basic, smooth_video(12, 10, 3, 5, 3));
-  EXPECT_EQ(run(in, basic), "Error loading frame 3, line 447 (hr = 8004406f)\n");
+  const std::string basic_short = cause("read", basic, "It holds 3 frames");
+  EXPECT_EQ(run(in, basic), "Error loading frame 3, line 447 (hr = 8004406f)\n" + basic_short);
   // ... or while the window is filled, before any frame is written.
   write_video(other, smooth_video(12, 10, 6, 5, 3));
-  EXPECT_EQ(run(other, basic, 5), "Error loading frame 3, line 351 (hr = 8004406f)\n");
+  EXPECT_EQ(run(other, basic, 5),
+            "Error loading frame 3, line 351 (hr = 8004406f)\n" + basic_short);
   EXPECT_EQ(read_video(out).size(), 0u);
   // The noisy stream's header counts 6 frames but holds 4: the noisy reads fail.
   std::vector<uint8_t> bytes = avi_test::file_bytes(in);
   bytes[108 + 32] = 6;
   avi_test::write_bytes(in, bytes);
-  EXPECT_EQ(run(in, other, 5), "Error loading frame 4, line 339 (hr = 8004406f)\n");
-  EXPECT_EQ(run(in, other, 3), "Error loading frame 4, line 436 (hr = 8004406f)\n");
+  const std::string noisy_short = cause("read", in, "It holds 4 frames");
+  EXPECT_EQ(run(in, other, 5), "Error loading frame 4, line 339 (hr = 8004406f)\n" + noisy_short);
+  EXPECT_EQ(run(in, other, 3), "Error loading frame 4, line 436 (hr = 8004406f)\n" + noisy_short);
   for (const auto& p : {in, basic, out, other}) std::remove(p.c_str());
 }
 

@@ -29,6 +29,19 @@ function test_cofil_video_file_errors()
   avi_write_header(f('huge.avi'), 23170, 30000, 20001, 40);
   huge = with('temporal_window', 20001);
   huge3 = with('temporal_window', 3);
+  % Frames above 2^31 - 1 bytes are refused as rows the reader cannot hold, however the size
+  % field reads (its full 32 bits here).
+  avi_write_header(f('h100k.avi'), 100000, 100000, 3, 40);
+  avi_write_header(f('h30k.avi'), 30000, 30000, 3, 40, 2.7e9);
+  % The noisy frames bottom-up in '00db' chunks of 1152 bytes, no index; copies cut inside the
+  % last frame and with frame 1 stored as 1000 bytes, and one whose frame size field is 7.
+  avi_write_stored(f('stored.avi'), noisy, 'packed', [], []);
+  stored = file_bytes(f('stored.avi'));
+  write_bytes(f('cut.avi'), stored(1:end - 100));
+  at = strfind(char(stored), '00db')(1) + 1168;     % frame 1's data
+  write_bytes(f('short.avi'), [stored(1:at - 5), typecast(uint32(1000), 'uint8'), ...
+                               stored(at:at + 999), stored(at + 1152:end)]);
+  avi_write_stored(f('size_field.avi'), noisy, 'packed', 7, []);
   avi_thr_call(f('in.avi'), f('basic.avi'), p);
   cause = @(verb, name, why) sprintf('Cannot %s ''%s'': %s\n', verb, name, why);
   no_file = cause('read', f('missing.avi'), 'No such file or directory');
@@ -39,9 +52,16 @@ function test_cofil_video_file_errors()
   no_dir = fullfile(dir, 'no', 'out.avi');
   not_created = cause('create', no_dir, 'No such file or directory');
   memory = sprintf('Memory allocation problem!\n');
+  loading = @(frame, line, hr) sprintf('Error loading frame %d, line %d (hr = %s)\n', frame, ...
+                                       line, hr);
+  layout = @(W, H, bytes) sprintf(['The AVI frames must be rows of 24-bit pixels (width %d, ' ...
+                                   'height %d, frame size %d)!\n'], W, H, bytes);
+  ends = @(name) cause('read', f(name), 'It ends inside frame 2');
+  short = cause('read', f('short.avi'), 'Frame 1 is a chunk of 1000 bytes where 1152 were expected');
 
   % Printed messages, each followed by the file and why where a file is at fault: the call
-  % returns and writes no output file.
+  % returns and writes no output file, but for a frame that cannot be loaded (the frames
+  % written so far stay). The host runs on after each.
   cases = {
     @() avi_thr_call(f('missing.avi'), f('out.avi'), p), [m1 no_file]
     @() avi_thr_call(f('not_avi.avi'), f('out.avi'), p), ...
@@ -55,6 +75,12 @@ function test_cofil_video_file_errors()
     @() avi_thr_call(f('in.avi'), no_dir, p), [step(thr_path, 70, '80044067') not_created]
     @() avi_thr_call(f('huge.avi'), f('out.avi'), huge), memory
     @() avi_thr_call(f('huge.avi'), f('out.avi'), huge3), memory
+    @() avi_thr_call(f('h100k.avi'), f('out.avi'), p), [layout(100000, 100000, 0) ...
+        cause('read', f('h100k.avi'), 'Its frames need 30000000000 bytes, more than 2147483647')]
+    @() avi_thr_call(f('h30k.avi'), f('out.avi'), p), [layout(30000, 30000, 2700000000) ...
+        cause('read', f('h30k.avi'), 'Its frames need 2700000000 bytes, more than 2147483647')]
+    @() avi_thr_call(f('cut.avi'), f('out.avi'), p), [loading(2, 354, '8004406f') ends('cut.avi')]
+    @() avi_thr_call(f('short.avi'), f('out.avi'), p), [loading(1, 354, '80044072') short]
     @() avi_wiener_call(f('missing.avi'), f('missing.avi'), f('out.avi'), p), [m1 no_file]
     @() avi_wiener_call(f('in.avi'), f('missing.avi'), f('out.avi'), p), ...
         [sprintf('Unable to read the basic estimate''s AVI stream!\n') no_file]
@@ -68,11 +94,22 @@ function test_cofil_video_file_errors()
     @() avi_wiener_call(f('in.avi'), f('basic.avi'), no_dir, p), ...
         [step(wiener_path, 95, '80044067') not_created]
     @() avi_wiener_call(f('huge.avi'), f('huge.avi'), f('out.avi'), huge), memory
+    @() avi_wiener_call(f('stored.avi'), f('size_field.avi'), f('out.avi'), p), ...
+        [layout(24, 16, 7) cause('read', f('size_field.avi'), 'Its frame size field must be 0 or 1152')]
+    @() avi_wiener_call(f('stored.avi'), f('cut.avi'), f('out.avi'), p), ...
+        [loading(2, 351, '8004406f') ends('cut.avi')]
+    @() avi_wiener_call(f('short.avi'), f('stored.avi'), f('out.avi'), p), ...
+        [loading(1, 339, '80044072') short]
   };
   for k = 1:rows(cases)
     said = evalc('cases{k, 1}()');
     assert(strcmp(said, cases{k, 2}), 'case %d printed "%s"', k, said);
-    assert(~exist(f('out.avi'), 'file'), 'case %d created the output', k);
+    assert(exist(f('out.avi'), 'file') == 2 * strncmp(said, 'Error loading', 13), ...
+           'case %d: output file', k);
+    if exist(f('out.avi'), 'file')
+      delete(f('out.avi'));
+    end
+    assert(still_runs(f, p), 'case %d: the host no longer filters', k);
   end
   % Out of memory, a file of the output's name is left as it was.
   fid = fopen(f('kept.avi'), 'wb');
@@ -168,6 +205,11 @@ function test_cofil_video_file_errors()
     @() thr(haar_with(4, 3, NaN)), bad, 'fwd_group_transforms{4}(3) must be finite (got NaN)'
     @() wiener(haar_with(2, 1, Inf)), bad, 'fwd_group_transforms{2}(1) must be finite (got Inf)'
     @() thr(one), bad, 'max_group_size must be at least 1 (got 0)'
+    @() thr(with('max_group_size', 0)), bad, 'max_group_size must be at least 1 (got 0)'
+    @() thr(with('max_group_size', -5)), bad, 'max_group_size must be at least 1 (got -5)'
+    @() thr(with('max_group_size', 0.4)), bad, 'max_group_size must be at least 1 (got 0.4)'
+    @() wiener(with('max_group_size', 0)), bad, 'max_group_size must be at least 1 (got 0)'
+    @() wiener(with('max_group_size', -5)), bad, 'max_group_size must be at least 1 (got -5)'
     @() wiener(with('sigma', 0)), bad, 'sigma'
     @() wiener(with('sigma', -0.1)), bad, 'sigma'
     @() wiener(with('sigma', NaN)), bad, 'sigma'
@@ -181,8 +223,8 @@ function test_cofil_video_file_errors()
   kept = {file_hash('in.avi'), file_hash('basic.avi')};
   cofil_check_table(refused, {}, @() isequal({file_hash('in.avi'), file_hash('basic.avi')}, kept) ...
                                    && ~exist(f('out.avi'), 'file') && still_runs(f, p));
-  % Only the cell instance needs a matrix for groups of one: elsewhere groups of one block.
-  assert(isempty(evalc('thr(with(''max_group_size'', 0))')) && exist(f('out.avi'), 'file') == 2);
+  % A max_group_size that rounds to 1 groups each reference alone.
+  assert(isempty(evalc('thr(with(''max_group_size'', 0.5))')) && exist(f('out.avi'), 'file') == 2);
   delete(f('out.avi'));
   % A first stage's sigma of 0 means no noise; the fixed DCT instance never reads inv_block.
   assert(isempty(evalc('thr(with(''sigma'', 0))')) && exist(f('out.avi'), 'file') == 2);
@@ -214,4 +256,18 @@ function ok = still_runs(f, p)
   avi_thr_call(f('in.avi'), f('alive.avi'), p);
   ok = exist(f('alive.avi'), 'file') == 2;
   delete(f('alive.avi'));
+end
+
+function b = file_bytes(path)
+%FILE_BYTES  The bytes of a file, as a uint8 row.
+  fid = fopen(path, 'rb');
+  b = fread(fid, Inf, 'uint8=>uint8')';
+  fclose(fid);
+end
+
+function write_bytes(path, b)
+%WRITE_BYTES  Writes the uint8 bytes B as the whole file PATH.
+  fid = fopen(path, 'wb');
+  fwrite(fid, b, 'uint8');
+  fclose(fid);
 end

@@ -50,7 +50,9 @@ function test_cofil_video_file_layouts()
   avi_write_stored(f('empty_first.avi'), frames, 'packed', [], 1);
   said = evalc('avi_thr_call(f(''empty_first.avi''), f(''never.avi''), p)');
   assert(strcmp(said, sprintf(['The AVI frames must be rows of 24-bit pixels (width 13, ' ...
-                               'height 9, frame size 0)!\n'])), said);
+                               'height 9, frame size 0)!\nCannot read ''%s'': Its first frame ' ...
+                               'holds 0 bytes, not 351 (packed rows) or 360 (padded rows)\n'], ...
+                              f('empty_first.avi'))), said);
   assert(~exist(f('never.avi'), 'file'));
   confirm_recursive_rmdir(false);
   rmdir(dir, 's');
