@@ -96,10 +96,8 @@ uint32_t StreamReader::open(const char* path) {
   failure_.clear();
   file_ = std::fopen(path, "rb");
   if (!file_) return failed(kFileOpen, std::strerror(errno));
-  uint64_t file_size = 0;
-  if (fseeko(file_, 0, SEEK_END) == 0) file_size = static_cast<uint64_t>(ftello(file_));
-  file_size_ = file_size;
-  const uint32_t result = parse(file_size);
+  if (fseeko(file_, 0, SEEK_END) == 0) file_size_ = static_cast<uint64_t>(ftello(file_));
+  const uint32_t result = parse();
   if (result != kOk) release();
   return result;
 }
@@ -109,16 +107,16 @@ uint32_t StreamReader::failed(uint32_t code, const char* why) {
   return code;
 }
 
-uint32_t StreamReader::parse(uint64_t file_size) {
+uint32_t StreamReader::parse() {
   constexpr const char* kNotAvi = "Not a RIFF 'AVI ' file";
   constexpr const char* kMalformed = "Its AVI headers are cut short or malformed";
   uint8_t head[12];
-  if (file_size < 12 || !read_at(file_, 0, head, 12)) return failed(kFileRead, kNotAvi);
+  if (file_size_ < 12 || !read_at(file_, 0, head, 12)) return failed(kFileRead, kNotAvi);
   if (le32(head) != fourcc("RIFF") || le32(head + 8) != fourcc("AVI "))
     return failed(kFileRead, kNotAvi);
   // A file cut short keeps its declared size; what is there is still read.
   uint64_t riff_end = 8 + static_cast<uint64_t>(le32(head + 4));
-  if (riff_end > file_size) riff_end = file_size;
+  if (riff_end > file_size_) riff_end = file_size_;
   bool have_header = false;
   for (uint64_t at = 12; at + 8 <= riff_end;) {
     uint8_t chunk[12];

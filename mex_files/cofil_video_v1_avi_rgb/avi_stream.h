@@ -93,14 +93,14 @@ class StreamReader {
     uint64_t offset;
     uint32_t size;
   };
-  uint32_t parse(uint64_t file_size);
+  uint32_t parse();
   uint32_t failed(uint32_t code, const char* why);
   bool parse_hdrl(uint64_t begin, uint64_t end);
   bool parse_strl(uint64_t begin, uint64_t end);
   void collect_frames(uint64_t begin, uint64_t end, int depth);
 
   std::FILE* file_ = nullptr;
-  uint64_t file_size_ = 0;
+  uint64_t file_size_ = 0;      // bytes in the file when it was opened
   bool ends_in_frame_ = false;  // the file ends inside the chunk of the frame after the last
   int stream_index_ = -1;       // position of the video stream among the file's streams
   int streams_seen_ = 0;

@@ -20,10 +20,10 @@
 %   file of that name is left as it was); frames over 2147483647 bytes print
 %   "The AVI frames must be rows of 24-bit pixels ..." instead. OUT_AVI may
 %   not be NOISY_AVI, whatever path names it (a link, another spelling): such
-%   a call is refused before any file is opened for writing. Rows stored packed (3 bytes per
-%   pixel) or padded to 4 bytes are both read, as the file's first frame
-%   shows, and OUT_AVI stores them the same way. An empty frame after the
-%   first (a dropped frame) is the frame before it again.
+%   a call is refused before any file is opened for writing. Rows stored
+%   packed (3 bytes per pixel) or padded to 4 bytes are both read, as the
+%   file's first frame shows, and OUT_AVI stores them the same way. An empty
+%   frame after the first (a dropped frame) is the frame before it again.
 %
 %   FWD_GROUP, INV_GROUP  {} for the Haar transform along each group, or cells
 %                      whose element K holds the single K x K matrix for groups
