@@ -27,8 +27,9 @@
 %
 %   FWD_GROUP, INV_GROUP  {} for the Haar transform along each group, or cells
 %                      whose element K holds the single K x K matrix for groups
-%                      of K blocks (K = 1, 2, 4, ...; the inverse applied
-%                      transposed; finite entries).
+%                      of K blocks, for every power of two K up to
+%                      MAX_GROUP_SIZE (read that far, though groups stop at
+%                      32; the inverse applied transposed; finite entries).
 %   STEP               spacing of reference blocks.
 %   BLOCK_SIZE         side of the square blocks. At 8, with no cells, a
 %                      FWD_BLOCK whose elements 3, 12 and 50 sum to within
@@ -40,7 +41,8 @@
 %   MAX_GROUP_SIZE     most blocks in a group, 1 or more; a group also holds
 %                      at most BEST_PER_FRAME x TEMPORAL_WINDOW and 32.
 %   THRESHOLD_FACTOR   hard threshold in units of SIGMA, times COEFF_WEIGHTS;
-%                      0 or more.
+%                      0 or more. Coefficient 0 of a group's 3-D spectrum is
+%                      never zeroed.
 %   MATCH_THRESHOLD    block distances below it are accepted; 0 or less,
 %                      and NaN, group each reference block alone.
 %   SEARCH_RADIUS      half side of the full search window; 0 or more as

@@ -17,8 +17,10 @@
 %   differently, and OUT_AVI stores them as NOISY_AVI does.
 %
 %   FWD_GROUP, INV_GROUP  {} for the Haar transform along each group, or cells
-%                      of K x K single matrices of finite entries (the inverse
-%                      applied transposed).
+%                      of K x K single matrices of finite entries, for every
+%                      power of two K up to MAX_GROUP_SIZE (read that far,
+%                      though groups stop at 32; the inverse applied
+%                      transposed).
 %   BLOCK_SIZE         At 8, with no cells, a FWD_BLOCK whose elements 8, 17
 %                      and 41 sum to within 0.001 of 0.804652 (as the
 %                      DCT-II's do) takes the fixed 8 x 8 DCT, which reads

@@ -23,7 +23,8 @@
 %                      PREFILTER_FACTOR*PREFILTER_SCALE*COEFF_SIGMA
 %                      (BLOCK_SIZE at most 15).
 %   THRESHOLD_FACTOR   hard threshold in units of each coefficient's sigma,
-%                      0 or more.
+%                      0 or more. Element 0 of the group's transformed block
+%                      means is never zeroed.
 %   MATCH_THRESHOLD    largest accepted (weighted) block distance; values
 %                      above 2^20 act as 2^20.
 %   SEARCH_RADIUS      half side of the full search window, in pixels: blocks

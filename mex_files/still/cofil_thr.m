@@ -15,7 +15,9 @@
 %   PREFILTER_FACTOR   0 to match on whole spectra; otherwise blocks are
 %                      matched on their coefficients above PREFILTER_FACTOR*SIGMA
 %                      (BLOCK_SIZE at most 15).
-%   THRESHOLD_FACTOR   hard threshold in units of SIGMA, 0 or more.
+%   THRESHOLD_FACTOR   hard threshold in units of SIGMA, 0 or more. Element 0
+%                      of the group's transformed block means is never
+%                      zeroed (a huge threshold gives flat blocks, not 0).
 %   MATCH_THRESHOLD    largest accepted block distance.
 %   SEARCH_RADIUS      half side of the full search window, in pixels: blocks
 %                      whose top-left corner lies within that many pixels of

@@ -14,7 +14,8 @@
 %                      below 1 it walks like 1.
 %   BLOCK_SIZE         side of the square blocks, at most M and N.
 %   MAX_GROUP_SIZE     most blocks in a group (groups hold 1, 2, 4, ... 32).
-%   THRESHOLD_FACTOR   hard threshold in units of SIGMA, 0 or more.
+%   THRESHOLD_FACTOR   hard threshold in units of SIGMA, 0 or more. Coefficient
+%                      0 of a group's 3-D spectrum is never zeroed.
 %   MATCH_THRESHOLD    a block joins a group only when its distance (sum of
 %                      squares) is below it. Above 2^30 (Inf too) it acts
 %                      as 2^30; NaN accepts no block, so every group is its
