@@ -7,14 +7,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "formatted.h"
+
 namespace cofil::gateway {
 
+// The message is whole, however long; it is kept in host memory, which the
+// host releases however it ends the call.
 void reject(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
+  char* text;
+  {
+    va_list args;
+    va_start(args, format);
+    const std::string message = vformatted(format, args);
+    va_end(args);
+    text = static_cast<char*>(mxMalloc(message.size() + 1));
+    std::memcpy(text, message.c_str(), message.size() + 1);
+  }
   mexErrMsgIdAndTxt(kBadInput, "%s", text);
   std::abort();  // not reached: the host ends the call
 }
