@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "aligned_buffer.h"
+#include "buffer_size.h"
 #include "region_ops.h"
 #include "vector_ops.h"
 
@@ -87,7 +88,7 @@ struct Position {
 class Matcher {
  public:
   Matcher(const MatchVolume& volume, const MatchSettings& settings)
-      : volume_(volume), s_(settings), plane_(volume.M * volume.N) {
+      : volume_(volume), s_(settings), plane_(buffer_size(std::int64_t{volume.M} * volume.N)) {
     // Row-major copies, so that every block row read below is contiguous.
     for (int slice = 0; slice < volume.D; ++slice) {
       slices_.emplace_back(plane_);
@@ -106,7 +107,9 @@ class Matcher {
     const Range cols = window(ref.col, s_.search_radius, volume_.N - v);
     const Range slices = window(ref.slice, s_.slice_radius, volume_.D - 1);
 
-    AlignedBuffer<float> reference(v * v), candidate(v * v);
+    // A block inside the image is no larger than its plane.
+    const int area = v * v;
+    AlignedBuffer<float> reference(area), candidate(area);
     MatchList list(s_.max_group_size, index_of(ref));
     copy_block(ref, reference.get());
     double threshold = s_.match_threshold;
@@ -118,9 +121,9 @@ class Matcher {
           if (!passes_parity(s_.parity_mode, row, col, ref.row, ref.col)) continue;
           const Position p{row, col, slice};
           copy_block(p, candidate.get());
-          sub_inplace_f32(reference.get(), candidate.get(), v * v);
+          sub_inplace_f32(reference.get(), candidate.get(), area);
           float d = 0.0f;
-          kernels::dot_f32(candidate.get(), candidate.get(), v * v, &d);
+          kernels::dot_f32(candidate.get(), candidate.get(), area, &d);
           // Strict, as doubles: a NaN distance is never accepted.
           if (!(threshold > static_cast<double>(d))) continue;
           list.insert(d, index_of(p));

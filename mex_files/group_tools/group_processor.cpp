@@ -1,21 +1,26 @@
 // The walk over the groups of a match table.
 #include "group_processor.h"
 
+#include "buffer_size.h"
 #include "kernel_set.h"
 
 namespace cofil::group_tools {
 
-ThresholdTables threshold_tables(const std::vector<const float*>& elements, int n) {
-  const int nn = n * n;
-  ThresholdTables tables;
+ThresholdTables threshold_tables(const std::vector<const float*>& elements,
+                                 const GroupGeometry& geometry) {
+  ThresholdTables tables(elements.size());
+  if (elements.empty()) return tables;  // the method reads no thresholds
+  std::vector<bool> used(elements.size(), false);
+  for (int g = 0; g < geometry.G; ++g) {
+    const int k = group_length(geometry, g);
+    if (k > 0) used[k - 1] = true;
+  }
+  const int nn = buffer_size(std::int64_t{geometry.n} * geometry.n);
   for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (!used[i]) continue;
     const int k = static_cast<int>(i) + 1;
-    if (!elements[i]) {
-      tables.emplace_back();
-      continue;
-    }
-    tables.emplace_back(nn * k);
-    kernels::transpose_matrix_f32(elements[i], 4 * nn, 4, nn, k, tables.back().get(), 4 * k, 4);
+    tables[i] = AlignedBuffer<float>(buffer_size(std::int64_t{nn} * k));
+    kernels::transpose_matrix_f32(elements[i], 4 * nn, 4, nn, k, tables[i].get(), 4 * k, 4);
   }
   return tables;
 }
@@ -45,7 +50,7 @@ void process_groups(const ProcessorInputs& in, const ProcessorOutputs& out) {
     if (in.source && !in.source_stacked) source_cache = make_spectrum_cache(positions, geo.n);
     if (in.second && !in.second_stacked) second_cache = make_spectrum_cache(positions, geo.n);
   }
-  const ThresholdTables thresholds = threshold_tables(in.threshold_elements, geo.n);
+  const ThresholdTables thresholds = threshold_tables(in.threshold_elements, geo);
   const bool stacked_estimate = in.method == GroupMethod::phi;
 
   for (int g = 0; g < geo.G; ++g) {

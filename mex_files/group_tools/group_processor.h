@@ -10,10 +10,13 @@
 
 namespace cofil::group_tools {
 
-// One entry per group length k = 1 .. d: element k - 1 of the caller's cell
-// (an n^2 x k column-major array) or null, transposed into the layout of the
-// 3-D spectra.
-ThresholdTables threshold_tables(const std::vector<const float*>& elements, int n);
+// One entry per group length k = 1 .. d (elements has d entries, or none when
+// the method reads no thresholds): for a length that some group of the table
+// has, element k - 1 of the caller's cell (an n^2 x k column-major array,
+// which must be given) transposed into the layout of the 3-D spectra; empty
+// for every other length, whose element is not read.
+ThresholdTables threshold_tables(const std::vector<const float*>& elements,
+                                 const GroupGeometry& geometry);
 
 struct ProcessorInputs {
   GroupGeometry geometry;

@@ -3,8 +3,7 @@
 // with a row step of its column length as its transpose.
 #include "group_record.h"
 
-#include <climits>
-
+#include "buffer_size.h"
 #include "haar1d.h"
 #include "kernel_set.h"
 
@@ -25,7 +24,7 @@ int group_length(const GroupGeometry& geometry, int g) {
 
 SpectrumCache make_spectrum_cache(std::int64_t positions, int n) {
   const std::int64_t floats = positions * n * n;
-  if (floats > INT_MAX / 4) return {};
+  if (!fits_buffer(floats)) return {};
   SpectrumCache cache{AlignedBuffer<float>::optional(static_cast<int>(floats)),
                       AlignedBuffer<unsigned char>::optional(static_cast<int>(positions))};
   if (!cache.present()) return {};
@@ -37,8 +36,8 @@ GroupRecord make_record(const GroupGeometry& geometry, int g) {
   GroupRecord r;
   r.n = geometry.n;
   r.k = group_length(geometry, g);
-  r.nn = r.n * r.n;
-  r.nnk = r.nn * r.k;
+  r.nn = buffer_size(std::int64_t{r.n} * r.n);
+  r.nnk = buffer_size(std::int64_t{r.nn} * r.k);
   r.positions = AlignedBuffer<std::int32_t>(r.k);
   r.blocks = AlignedBuffer<float>(r.nnk);
   r.spectra_2d = AlignedBuffer<float>(r.nnk);

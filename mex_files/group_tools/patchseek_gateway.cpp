@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "block_matcher.h"
+#include "buffer_size.h"
 #include "gateway.h"
 #include "kernel_set.h"
 #include "scalar_inputs.h"
@@ -43,7 +44,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   settings.max_group_size = group_tools::truncated_at_least(prhs[5], 1, "max_group_size");
   settings.match_threshold = gateway::scalar(prhs[6], "match_threshold");
   settings.parity_mode = parity_mode(prhs[7]);
-  if (settings.max_group_size > INT_MAX / 4)
+  // The list of a reference's matches is one buffer.
+  if (!group_tools::fits_buffer(settings.max_group_size))
     reject("max_group_size is too large (got %d).", settings.max_group_size);
 
   const mwSize rank = mxGetNumberOfDimensions(image);
@@ -51,8 +53,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const mwSize* dims = mxGetDimensions(image);
   const double plane = static_cast<double>(dims[0]) * static_cast<double>(dims[1]);
   const double pixels = plane * static_cast<double>(rank == 3 ? dims[2] : 1);
-  // Slice copies are addressed in 32-bit bytes, indices are int32.
-  if (plane > INT_MAX / 4 || pixels > INT_MAX) reject("image is too large.");
+  // Each slice is copied into one buffer; indices are int32.
+  if (plane > group_tools::kMaxBufferWords || pixels > INT_MAX) reject("image is too large.");
   const group_tools::MatchVolume volume{static_cast<const float*>(mxGetData(image)),
                                         static_cast<int>(dims[0]), static_cast<int>(dims[1]),
                                         rank == 3 ? static_cast<int>(dims[2]) : 1};

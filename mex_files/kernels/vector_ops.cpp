@@ -4,7 +4,6 @@
 
 #include <xmmintrin.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +26,7 @@ using detail::store_f32;
 // n usable bytes from a 32-byte boundary; the heap's own address is kept in
 // the 8 bytes just before the block.
 void* aligned_malloc(int n) {
-  if (n <= 0 || n > INT_MAX - 40) return nullptr;
+  if (n <= 0 || n > kMaxBlockBytes) return nullptr;
   unsigned char* raw = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(n) + 40));
   if (!raw) return nullptr;
   const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(raw) + 39) & ~std::uintptr_t{31};
@@ -71,7 +70,7 @@ bool sse41_slot() {
 void* alloc_bytes(int n) { return aligned_malloc(n); }
 
 void* alloc_words(int n) {
-  if (n <= 0 || n > INT_MAX / 4) return nullptr;
+  if (n <= 0 || n > kMaxBlockWords) return nullptr;
   return aligned_malloc(4 * n);
 }
 

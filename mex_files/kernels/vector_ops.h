@@ -2,13 +2,20 @@
 // allocation that the callers take all their working buffers from.
 #pragma once
 
+#include <climits>
+
 #include "processor_slot.h"
 
 namespace cofil::kernels {
 
+// The most bytes, and 4-byte words, that one block holds: the block and the
+// 40 bytes kept to align it stay within the signed 32-bit range.
+constexpr int kMaxBlockBytes = INT_MAX - 40;
+constexpr int kMaxBlockWords = kMaxBlockBytes / 4;
+
 // Blocks of at least n (alloc_bytes) or 4*n (alloc_words) bytes starting on a
-// 32-byte boundary; null for a size of 0 or less, a size beyond the signed
-// 32-bit range, or when memory runs out. Release them only with free_block.
+// 32-byte boundary; null for a size of 0 or less, one above kMaxBlockBytes or
+// kMaxBlockWords, or when memory runs out. Release them only with free_block.
 void* alloc_bytes(int n);
 void* alloc_words(int n);
 void free_block(void* p);  // null is ignored

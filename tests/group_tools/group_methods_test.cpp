@@ -168,6 +168,39 @@ TEST(GroupMethods, HardThresholdZeroGivesTheWeightedBlocks) {
   EXPECT_EQ(again.weight, out.weight);
 }
 
+// Tables only for the lengths of the table's groups (3 and 4, or 2 and 4
+// rounded down to powers of two), in the layout of the 3-D spectra; the
+// elements of the other lengths are never read, whatever their size.
+TEST(ThresholdTables, OnlyForTheGroupLengthsOfTheTable) {
+  const Fixture f;
+  const int nn = Fixture::n * Fixture::n;
+  const std::vector<float> unread(1, 0.0f);  // too small to be read as n^2 x k
+  for (const bool pow2 : {false, true}) {
+    SCOPED_TRACE(pow2 ? "pow2" : "as listed");
+    GroupGeometry geo = f.inputs(GroupMethod::threshold).geometry;
+    geo.pow2_groups = pow2;
+    std::vector<std::vector<float>> given(Fixture::d);
+    std::vector<const float*> elements;
+    for (int k = 1; k <= Fixture::d; ++k) {
+      const bool used = pow2 ? k == 2 || k == 4 : k >= 3;
+      if (used) given[k - 1] = random_values(nn * k, 60 + k);
+      elements.push_back(used ? given[k - 1].data() : unread.data());
+    }
+    const ThresholdTables tables = threshold_tables(elements, geo);
+    ASSERT_EQ(tables.size(), elements.size());
+    for (int k = 1; k <= Fixture::d; ++k) {
+      if (given[k - 1].empty()) {
+        EXPECT_FALSE(tables[k - 1]) << k;
+        continue;
+      }
+      for (int i = 0; i < k; ++i)
+        for (int j = 0; j < nn; ++j)
+          ASSERT_EQ(tables[k - 1].get()[j * k + i], given[k - 1][j + i * nn]) << k;
+    }
+  }
+  EXPECT_TRUE(threshold_tables({}, f.inputs(GroupMethod::phi).geometry).empty());
+}
+
 TEST(GroupMethods, ThresholdOverEveryCoefficientZeroesTheEstimate) {
   Fixture f;
   for (auto& t : f.thresholds) t.assign(t.size(), 2.0f);  // image values are below 1

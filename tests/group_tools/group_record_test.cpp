@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <new>
 #include <vector>
 
+#include "buffer_size.h"
 #include "group_support.h"
 #include "vector_ops.h"
 
@@ -239,6 +242,45 @@ TEST(GatherScatter, StackedSpectraRoundTripAndSlotsPastTheGroupStayZero) {
   for (int e = 0; e < nn * d * G; ++e) {
     const bool past_group_0 = e >= 3 * nn && e < 4 * nn;
     ASSERT_EQ(out[e], past_group_0 ? 0.0f : stacked[e]) << e;
+  }
+}
+
+// The limit is what one block of the allocator holds, (2^31 - 1 - 40) / 4
+// four-byte elements; a size past it is refused before anything is allocated.
+TEST(BufferSize, UpToWhatOneAllocatorBlockHolds) {
+  const struct {
+    std::int64_t count;
+    bool fits;
+  } cases[] = {
+      {0, true},          {1, true},          {536870901, true},
+      {536870902, false}, {INT_MAX, false},   {std::int64_t{65536} * 32769, false},
+      {-1, false},        {INT64_MAX, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(fits_buffer(c.count), c.fits);
+    if (c.fits) {
+      EXPECT_EQ(buffer_size(c.count), c.count);
+    } else {
+      EXPECT_THROW(buffer_size(c.count), std::bad_alloc);
+    }
+  }
+  EXPECT_EQ(kMaxBufferWords, kernels::kMaxBlockWords);
+}
+
+// Records of 256 x 256 blocks: 8192 of them are the first count past the
+// limit; 32769 and 65537 once made nn * k wrap around the int range, the
+// second to a small positive size.
+TEST(BufferSize, RecordsPastTheLimitAreRefusedBeforeAllocating) {
+  for (const int k : {2, 8192, 32769, 65537}) {
+    SCOPED_TRACE(k);
+    const std::vector<std::int32_t> column(k, 1);
+    const GroupGeometry geo{256, 256, 1, 256, 1, k, column.data(), false};
+    if (std::int64_t{65536} * k <= kMaxBufferWords) {
+      EXPECT_EQ(make_record(geo, 0).nnk, 65536 * k);
+    } else {
+      EXPECT_THROW(make_record(geo, 0), std::bad_alloc);
+    }
   }
 }
 

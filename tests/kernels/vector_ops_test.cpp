@@ -318,6 +318,11 @@ TEST(Allocation, BlocksStartOn32BytesAndRefuseSizesOfZeroOrLess) {
   EXPECT_EQ(alloc_words(-1), nullptr);
   EXPECT_EQ(alloc_words(INT_MAX / 4 + 1), nullptr);  // 4*n beyond the int range
   EXPECT_EQ(alloc_bytes(INT_MAX), nullptr);          // n + 40 beyond the int range
+  // One past the limits that the callers check sizes against.
+  EXPECT_EQ(kMaxBlockBytes, INT_MAX - 40);
+  EXPECT_EQ(alloc_bytes(kMaxBlockBytes + 1), nullptr);
+  EXPECT_EQ(alloc_words(kMaxBlockWords + 1), nullptr);
+  EXPECT_EQ(alloc_words(INT_MAX), nullptr);
   free_block(nullptr);
 }
 
