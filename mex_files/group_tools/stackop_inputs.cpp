@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "buffer_size.h"
 #include "gateway.h"
 #include "host_callback.h"
 #include "scalar_inputs.h"
@@ -191,24 +192,30 @@ std::string image_size_text(const GroupGeometry& geo) {
   return size;
 }
 
-// An image is read with the strides of image_size, so it must hold at least
-// M x N x P values (more are allowed: the first ones are read).
-void check_image_values(const float* data, bool stacked, const mxArray* a,
-                        const GroupGeometry& geo, const char* name) {
-  if (!data || stacked) return;
-  const std::int64_t needed = geo.M * geo.N * geo.P;
-  if (static_cast<std::int64_t>(mxGetNumberOfElements(a)) < needed)
-    reject("%s must hold at least the %lld values of image_size %s (got %s).", name,
-           static_cast<long long>(needed), image_size_text(geo).c_str(), passed(a).c_str());
-}
-
-// An array that groups are gathered from: an image read with the strides of
-// image_size, or a stacked column of the 3-D spectra of every slot of the
-// table. An image needs M rows and, past the first slice, N columns a slice,
-// or its blocks are read misaligned (its count of values is checked by
-// check_image_values).
-void check_gathered(const float* data, bool stacked, const mxArray* a, const GroupGeometry& geo,
-                    const char* name) {
+// The rule for source and second_source under every method. With groups in
+// the table, each must be of the kind the method reads: source one column of
+// stacked 3-D spectra for PHI_T and an image for every other method but GetW;
+// second_source an image for w (which needs one), e and ef. Whatever is given
+// is then checked as what it is, for every method. Stacked spectra need a slot
+// for every entry of the table. An image is read with the strides of
+// image_size: it needs at least M x N x P values (the first ones are read), M
+// rows and, past a first slice, N columns a slice, or its blocks are read
+// misaligned.
+void check_source(const mxArray* a, const float* data, bool stacked, bool second, GroupMethod m,
+                  const GroupGeometry& geo) {
+  const char* name = second ? "second_source" : "source";
+  if (names_a_group(geo)) {
+    const bool phi_t = m == GroupMethod::phi_transpose;
+    if (!second && m != GroupMethod::get_weights && (!data || stacked != phi_t))
+      reject(phi_t ? "source must be a single column of stacked 3-D spectra for PHI_T (got %s)."
+                   : "source must be a single image (2 or more columns) for this method (got %s).",
+             passed(a).c_str());
+    if (second && data && stacked && (m == GroupMethod::wiener || calls_out(m)))
+      reject("second_source must be a single image (2 or more columns) for this method (got %s).",
+             passed(a).c_str());
+    if (second && !data && m == GroupMethod::wiener)
+      reject("second_source must be a single image for method w (got %s).", passed(a).c_str());
+  }
   if (!data) return;
   if (stacked) {
     const double needed = static_cast<double>(geo.n) * geo.n * geo.d * geo.G;
@@ -219,6 +226,10 @@ void check_gathered(const float* data, bool stacked, const mxArray* a, const Gro
           name, needed, passed(a).c_str());
     return;
   }
+  const std::int64_t values = geo.M * geo.N * geo.P;
+  if (static_cast<std::int64_t>(mxGetNumberOfElements(a)) < values)
+    reject("%s must hold at least the %lld values of image_size %s (got %s).", name,
+           static_cast<long long>(values), image_size_text(geo).c_str(), passed(a).c_str());
   const bool slices_align = geo.P == 1 || mxGetNumberOfDimensions(a) == 2 ||
                             static_cast<std::int64_t>(mxGetDimensions(a)[1]) == geo.N;
   if (static_cast<std::int64_t>(mxGetM(a)) != geo.M || !slices_align)
@@ -256,8 +267,8 @@ StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
   geo.G = static_cast<int>(mxGetN(table));
   geo.table = static_cast<const std::int32_t*>(mxGetData(table));
   geo.n = gateway::rounded_at_least(prhs[5], 1, "block_size");
-  // Block and cache sizes are counted from n^2 in 32-bit bytes.
-  if (static_cast<std::int64_t>(geo.n) * geo.n > INT_MAX / 4)
+  // A block is one buffer.
+  if (!fits_buffer(std::int64_t{geo.n} * geo.n))
     reject("block_size is too large (got %s).", gateway::quoted(mxGetPr(prhs[5])[0]).c_str());
   // A table without groups reads no block, so only one with groups needs
   // blocks that fit the image.
@@ -303,33 +314,15 @@ StackopCall read_stackop_inputs(int nlhs, int nrhs, const mxArray* prhs[]) {
     call.callback_name = mxArrayToString(prhs[16]);
   }
 
-  // Before the table, whose indices are read against image_size. PHI_T reads
-  // source as stacked spectra and refuses an image below.
-  if (in.method != GroupMethod::phi_transpose)
-    check_image_values(in.source, in.source_stacked, prhs[0], geo, "source");
-  check_image_values(in.second, in.second_stacked, prhs[1], geo, "second_source");
+  // Before the table, whose indices are read against image_size.
+  check_source(prhs[0], in.source, in.source_stacked, false, in.method, geo);
+  check_source(prhs[1], in.second, in.second_stacked, true, in.method, geo);
   const std::set<int> lengths = checked_group_lengths(geo);
   const std::int64_t nn = static_cast<std::int64_t>(geo.n) * geo.n;
-  if (!lengths.empty() && nn * *lengths.rbegin() > INT_MAX / 4)
+  // Each array of a group's record is one buffer.
+  if (!lengths.empty() && !fits_buffer(nn * *lengths.rbegin()))
     reject("block_size^2 times the largest group (%d) is too large.", *lengths.rbegin());
   const GroupMethod m = in.method;
-  const bool needs_source = m != GroupMethod::get_weights;
-  if (needs_source && !lengths.empty()) {
-    const bool want_stacked = m == GroupMethod::phi_transpose;
-    if (!in.source || in.source_stacked != want_stacked)
-      reject(want_stacked
-                 ? "source must be a single column of stacked 3-D spectra for PHI_T (got %s)."
-                 : "source must be a single image (2 or more columns) for this method (got %s).",
-             passed(prhs[0]).c_str());
-    if (in.second && in.second_stacked && (m == GroupMethod::wiener || calls_out(m)))
-      reject("second_source must be a single image (2 or more columns) for this method (got %s).",
-             passed(prhs[1]).c_str());
-    if (m == GroupMethod::wiener && !in.second)
-      reject("second_source must be a single image for method w (got %s).",
-             passed(prhs[1]).c_str());
-  }
-  check_gathered(in.source, in.source_stacked, prhs[0], geo, "source");
-  check_gathered(in.second, in.second_stacked, prhs[1], geo, "second_source");
 
   TransformSet& t = in.transforms;
   t.n = geo.n;

@@ -30,6 +30,8 @@ function test_group_tools_errors()
   H_nan{4}(6) = NaN;
   H_inf{4}(1) = -Inf;
   getw = with(base, 15, 'GetW');
+  none = zeros(4, 2, 'int32');  % a table of no groups
+  long = repmat('abcdefghij', 1, 50);  % a name that makes a message of over 600 characters
   big = single(zeros(128));  % one group of 32768 blocks of 128 x 128
   huge = {big, [], size(big), ones(32768, 1, 'int32'), {}, 128, [], [], {}, {}, [], S, true, ...
           'hard', 'GetW'};
@@ -55,6 +57,8 @@ function test_group_tools_errors()
     'patchseek', with(seek, 5, -0.9), 0, {bad, 'slice_radius must be at least 0 (got -0.9)'}
     'patchseek', with(seek, 6, 0.5), 0, {bad, 'max_group_size'}
     'patchseek', with(seek, 6, 6e8), 0, {bad, 'max_group_size is too large (got 600000000)'}
+    % One past the most 4-byte elements one buffer holds, (2^31 - 1 - 40) / 4.
+    'patchseek', with(seek, 6, 536870902), 0, {bad, 'max_group_size is too large (got 536870902)'}
     'patchseek', with(seek, 7, int8(1)), 0, {bad, 'match_threshold'}
     'stackop', base(1:14), 0, {bad, '15 inputs'}
     'stackop', with(base, 3, 12), 0, {bad, 'Input array should be 2D or 3D'}
@@ -105,6 +109,12 @@ function test_group_tools_errors()
     'stackop', with(base, 3, [12 10 2]), 0, {bad, 'source must hold at least the 240 values of image_size 12 x 10 x 2 (got 12 x 10 single)'}
     'stackop', with(wiener, 1, [I; I(1, :)], 2, I, 3, [13 10]), 0, {bad, 'second_source must hold at least the 130 values of image_size 13 x 10 (got 12 x 10 single)'}
     'stackop', with(base, 15, 'PHI_T', 1, I(1:6, :)), 0, {bad, 'source must be a single column of stacked 3-D spectra for PHI_T (got 6 x 10 single)'}
+    % An image source is held to image_size under every method, with groups
+    % in the table or without.
+    'stackop', with(base, 15, 'PHI_T', 4, none, 1, I(:, 1:5)), 0, {bad, 'source must hold at least the 120 values of image_size 12 x 10 (got 12 x 5 single)'}
+    'stackop', with(base, 15, 'PHI_T', 4, none, 1, [I; I(1, :)]), 0, {bad, 'source must be an image of image_size, 12 x 10 (got 13 x 10 single)'}
+    'stackop', with(base, 15, 'PHI_T', 1, single(ones(9 * 4 * 2, 1)), 2, I(:, 1:5)), 0, {bad, 'second_source must hold at least the 120 values of image_size 12 x 10 (got 12 x 5 single)'}
+    'stackop', with(getw, 4, none, 1, I(:, 1:5)), 0, {bad, 'source must hold at least the 120 values of image_size 12 x 10 (got 12 x 5 single)'}
     'stackop', with(base, 15, 'PHI_T'), 0, {bad, 'source'}
     'stackop', with(base, 15, 'PHI_T', 1, single(ones(9 * 4, 1))), 0, {bad, 'source'}
     'stackop', wiener, 0, {bad, 'second_source'}
@@ -112,6 +122,7 @@ function test_group_tools_errors()
     'stackop', with(base, 15, 'GetW', 2, single(ones(3))), 0, {bad, 'second_source'}
     'stackop', with(base, 15, 7), 0, {bad, 'method'}
     'stackop', with(base, 15, 'tt'), 0, {bad, 'Processing method unknown! method must be t, w, g, gNonSeparable2D, PHI, PHI_T, GetW, e or ef, in any case (got ''tt'')'}
+    'stackop', with(base, 15, long), 0, {bad, ['Processing method unknown! method must be t, w, g, gNonSeparable2D, PHI, PHI_T, GetW, e or ef, in any case (got ''' long ''').']}
     'stackop', [with(base, 15, 'g'), {single(1)}], 0, {bad, 'group_weights'}
     'stackop', with(base, 13, 'yes'), 0, {bad, 'pow2_groups must be a logical or real numeric'}
     'stackop', with(base, 13, [true true]), 0, {bad, 'pow2_groups'}
