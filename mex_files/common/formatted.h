@@ -7,8 +7,8 @@
 
 namespace cofil {
 
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The same from a va_list, which it leaves to the caller to end.
+// The text of format and args; the caller ends args. Empty when the format
+// cannot be applied.
 std::string vformatted(const char* format, va_list args);
 
 }  // namespace cofil
