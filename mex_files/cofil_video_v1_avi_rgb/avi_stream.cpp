@@ -33,6 +33,8 @@ void put16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
 }
+// The most a 32-bit field holds, for values that may exceed it.
+uint32_t saturated(uint64_t v) { return v > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(v); }
 
 bool read_at(std::FILE* f, uint64_t offset, void* out, size_t size) {
   if (fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
@@ -42,18 +44,65 @@ bool read_at(std::FILE* f, uint64_t offset, void* out, size_t size) {
 // Chunk data is padded to an even length.
 uint64_t padded(uint32_t size) { return static_cast<uint64_t>(size) + (size & 1u); }
 
+std::string ends_inside(size_t frame) { return "It ends inside frame " + std::to_string(frame); }
+
+}  // namespace
+
+// The header reads of one open, through a buffer of its own: a walk over many small chunks
+// reads the file in large pieces and seeks only where it leaves the buffer.
+class HeaderReader {
+ public:
+  explicit HeaderReader(std::FILE* f) : file_(f), buffer_(size_t{1} << 16) {}
+
+  // The `size` bytes at `offset` (a header: far fewer than the buffer holds), valid until the
+  // next call; null when the file does not hold them.
+  const uint8_t* bytes(uint64_t offset, size_t size) {
+    if (offset < begin_ || offset - begin_ + size > held_) {
+      held_ = 0;
+      if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return nullptr;
+      begin_ = offset;
+      held_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+      if (held_ < size) return nullptr;
+    }
+    return buffer_.data() + (offset - begin_);
+  }
+
+  bool read(uint64_t offset, void* out, size_t size) {
+    const uint8_t* p = bytes(offset, size);
+    if (p) std::memcpy(out, p, size);
+    return p != nullptr;
+  }
+
+ private:
+  std::FILE* file_;
+  std::vector<uint8_t> buffer_;
+  uint64_t begin_ = 0;  // file offset of buffer_[0]
+  size_t held_ = 0;     // bytes of the file from there in buffer_
+};
+
+namespace {
+
 // visit(id, size, data offset) for each chunk between begin and end, in file order; false
-// (and no further chunks) when a chunk header cannot be read, a chunk reaches past end (it is
-// handed to cut(id, size, data offset)), or visit returns false.
+// (and no further chunks) when a chunk header cannot be read, a chunk reaches past end, or
+// visit returns false. A chunk that reaches past end goes to cut(id, size, data offset, have),
+// `have` the bytes of its header before end: 8, or fewer where end cuts the header itself
+// (what is missing of id and size reads as 0; such bytes end the list, true).
 template <class Visit, class Cut>
-bool walk_chunks(std::FILE* f, uint64_t begin, uint64_t end, Visit&& visit, Cut&& cut) {
-  for (uint64_t at = begin; at + 8 <= end;) {
-    uint8_t chunk[8];
-    if (!read_at(f, at, chunk, 8)) return false;
-    const uint32_t id = le32(chunk), size = le32(chunk + 4);
+bool walk_chunks(HeaderReader& in, uint64_t begin, uint64_t end, Visit&& visit, Cut&& cut) {
+  for (uint64_t at = begin; at < end;) {
     const uint64_t data = at + 8;
+    if (data > end) {
+      uint8_t part[8] = {};
+      const size_t have = static_cast<size_t>(end - at);
+      if (!in.read(at, part, have)) return false;
+      cut(le32(part), le32(part + 4), data, have);
+      return true;
+    }
+    const uint8_t* chunk = in.bytes(at, 8);
+    if (!chunk) return false;
+    const uint32_t id = le32(chunk), size = le32(chunk + 4);
     if (data + size > end) {
-      cut(id, size, data);
+      cut(id, size, data, 8);
       return false;
     }
     if (!visit(id, size, data)) return false;
@@ -63,8 +112,8 @@ bool walk_chunks(std::FILE* f, uint64_t begin, uint64_t end, Visit&& visit, Cut&
 }
 
 template <class Visit>
-bool walk_chunks(std::FILE* f, uint64_t begin, uint64_t end, Visit&& visit) {
-  return walk_chunks(f, begin, end, visit, [](uint32_t, uint32_t, uint64_t) {});
+bool walk_chunks(HeaderReader& in, uint64_t begin, uint64_t end, Visit&& visit) {
+  return walk_chunks(in, begin, end, visit, [](uint32_t, uint32_t, uint64_t, size_t) {});
 }
 
 constexpr int kMaxListDepth = 4;
@@ -86,7 +135,8 @@ void StreamReader::release() {
   file_size_ = 0;
   ends_in_frame_ = false;
   frames_.clear();
-  format_.clear();
+  format_offset_ = 0;
+  format_size_ = 0;
   stream_index_ = -1;
   streams_seen_ = 0;
 }
@@ -102,7 +152,7 @@ uint32_t StreamReader::open(const char* path) {
   return result;
 }
 
-uint32_t StreamReader::failed(uint32_t code, const char* why) {
+uint32_t StreamReader::failed(uint32_t code, const std::string& why) {
   failure_ = why;
   return code;
 }
@@ -110,8 +160,9 @@ uint32_t StreamReader::failed(uint32_t code, const char* why) {
 uint32_t StreamReader::parse() {
   constexpr const char* kNotAvi = "Not a RIFF 'AVI ' file";
   constexpr const char* kMalformed = "Its AVI headers are cut short or malformed";
+  HeaderReader in(file_);
   uint8_t head[12];
-  if (file_size_ < 12 || !read_at(file_, 0, head, 12)) return failed(kFileRead, kNotAvi);
+  if (file_size_ < 12 || !in.read(0, head, 12)) return failed(kFileRead, kNotAvi);
   if (le32(head) != fourcc("RIFF") || le32(head + 8) != fourcc("AVI "))
     return failed(kFileRead, kNotAvi);
   // A file cut short keeps its declared size; what is there is still read.
@@ -120,23 +171,23 @@ uint32_t StreamReader::parse() {
   bool have_header = false;
   for (uint64_t at = 12; at + 8 <= riff_end;) {
     uint8_t chunk[12];
-    if (!read_at(file_, at, chunk, 8)) return failed(kFileRead, kMalformed);
+    if (!in.read(at, chunk, 8)) return failed(kFileRead, kMalformed);
     const uint32_t id = le32(chunk), size = le32(chunk + 4);
     const uint64_t data = at + 8, end = data + size;
     uint32_t list_type = 0;
     if (id == fourcc("LIST")) {
-      if (size < 4 || data + 4 > riff_end || !read_at(file_, data, chunk + 8, 4))
+      if (size < 4 || data + 4 > riff_end || !in.read(data, chunk + 8, 4))
         return failed(kFileRead, kMalformed);
       list_type = le32(chunk + 8);
     }
     if (list_type == fourcc("movi")) {
       if (!have_header) return failed(kFileRead, kMalformed);
-      collect_frames(data + 4, end < riff_end ? end : riff_end, 0);
+      collect_frames(in, data + 4, end < riff_end ? end : riff_end, 0);
       break;  // frames follow nothing else the stages need
     }
     if (end > riff_end) return failed(kFileRead, kMalformed);
     if (list_type == fourcc("hdrl")) {
-      if (!parse_hdrl(data + 4, end)) return failed(kFileRead, kMalformed);
+      if (!parse_hdrl(in, data + 4, end)) return failed(kFileRead, kMalformed);
       have_header = true;
     }
     at = data + padded(size);
@@ -145,13 +196,13 @@ uint32_t StreamReader::parse() {
   return stream_index_ >= 0 ? kOk : failed(kNoStream, "It holds no video stream");
 }
 
-bool StreamReader::parse_hdrl(uint64_t begin, uint64_t end) {
-  return walk_chunks(file_, begin, end, [&](uint32_t id, uint32_t size, uint64_t data) {
+bool StreamReader::parse_hdrl(HeaderReader& in, uint64_t begin, uint64_t end) {
+  return walk_chunks(in, begin, end, [&](uint32_t id, uint32_t size, uint64_t data) {
     if (id == fourcc("LIST") && size >= 4) {
       uint8_t type[4];
-      if (!read_at(file_, data, type, 4)) return false;
+      if (!in.read(data, type, 4)) return false;
       if (le32(type) == fourcc("strl")) {
-        if (!parse_strl(data + 4, data + size)) return false;
+        if (!parse_strl(in, data + 4, data + size)) return false;
         ++streams_seen_;
       }
     }
@@ -159,16 +210,17 @@ bool StreamReader::parse_hdrl(uint64_t begin, uint64_t end) {
   });
 }
 
-bool StreamReader::parse_strl(uint64_t begin, uint64_t end) {
+bool StreamReader::parse_strl(HeaderReader& in, uint64_t begin, uint64_t end) {
   StreamInfo info;
   bool is_video = false;
-  std::vector<uint8_t> format;
-  const bool read = walk_chunks(file_, begin, end, [&](uint32_t id, uint32_t size, uint64_t data) {
+  uint64_t format_offset = 0;
+  uint32_t format_size = 0;
+  const bool read = walk_chunks(in, begin, end, [&](uint32_t id, uint32_t size, uint64_t data) {
     if (id == fourcc("strh")) {
       // Old writers leave out the frame rectangle (48 bytes).
       if (size < 48) return false;
       uint8_t h[kStreamHeaderBytes] = {};
-      if (!read_at(file_, data, h, size < kStreamHeaderBytes ? size : kStreamHeaderBytes))
+      if (!in.read(data, h, size < kStreamHeaderBytes ? size : kStreamHeaderBytes))
         return false;
       info.fcc_type = le32(h);
       info.fcc_handler = le32(h + 4);
@@ -186,8 +238,9 @@ bool StreamReader::parse_strl(uint64_t begin, uint64_t end) {
       for (int i = 0; i < 4; ++i) info.frame_rect[i] = static_cast<int16_t>(le16(h + 48 + 2 * i));
       is_video = info.fcc_type == fourcc("vids");
     } else if (id == fourcc("strf")) {
-      format.resize(size);
-      if (size && !read_at(file_, data, format.data(), size)) return false;
+      // Its place and size alone: read_format reads it once the caller has room for it all.
+      format_offset = data;
+      format_size = size;
     }
     return true;
   });
@@ -195,28 +248,37 @@ bool StreamReader::parse_strl(uint64_t begin, uint64_t end) {
   if (is_video && stream_index_ < 0) {
     stream_index_ = streams_seen_;
     info_ = info;
-    format_ = std::move(format);
+    format_offset_ = format_offset;
+    format_size_ = format_size;
   }
   return true;
 }
 
-void StreamReader::collect_frames(uint64_t begin, uint64_t end, int depth) {
+void StreamReader::collect_frames(HeaderReader& in, uint64_t begin, uint64_t end, int depth) {
   if (stream_index_ > 99) return;
-  // Frames of stream NN are 'NNdb' or 'NNdc' chunks.
+  // Frames of stream NN are 'NNdb' or 'NNdc' chunks; `bytes` of an id are compared, the first
+  // ones where a header is cut short.
   const char tens = static_cast<char>('0' + stream_index_ / 10);
   const char ones = static_cast<char>('0' + stream_index_ % 10);
   const char db[5] = {tens, ones, 'd', 'b', '\0'}, dc[5] = {tens, ones, 'd', 'c', '\0'};
-  const auto is_frame = [&](uint32_t id) { return id == fourcc(db) || id == fourcc(dc); };
+  const auto is_frame = [&](uint32_t id, size_t bytes) {
+    const uint32_t mask = bytes < 4 ? (1u << (8 * bytes)) - 1 : 0xFFFFFFFFu;
+    return (id & mask) == (fourcc(db) & mask) || (id & mask) == (fourcc(dc) & mask);
+  };
+  // The frames of a LIST 'rec ' whose data start at `data`, up to `list_end`.
+  const auto records = [&](uint64_t data, uint64_t list_end) {
+    uint8_t type[4];
+    if (depth < kMaxListDepth && data + 4 <= list_end && in.read(data, type, 4) &&
+        le32(type) == fourcc("rec "))
+      collect_frames(in, data + 4, list_end, depth + 1);
+  };
   // A chunk cut short ends the walk: the frames before it stand.
   walk_chunks(
-      file_, begin, end,
+      in, begin, end,
       [&](uint32_t id, uint32_t size, uint64_t data) {
-        uint8_t type[4];
         if (id == fourcc("LIST")) {
-          if (depth < kMaxListDepth && size >= 4 && read_at(file_, data, type, 4) &&
-              le32(type) == fourcc("rec "))
-            collect_frames(data + 4, data + size, depth + 1);
-        } else if (is_frame(id)) {
+          records(data, data + size);
+        } else if (is_frame(id, 4)) {
           if (size == 0 && !frames_.empty())
             frames_.push_back(frames_.back());  // dropped: players show the frame before again
           else
@@ -224,21 +286,31 @@ void StreamReader::collect_frames(uint64_t begin, uint64_t end, int depth) {
         }
         return true;
       },
-      [&](uint32_t id, uint32_t size, uint64_t data) {
-        if (is_frame(id) && data + size > file_size_) ends_in_frame_ = true;
+      [&](uint32_t id, uint32_t size, uint64_t data, size_t have) {
+        // A chunk that the end of the file cuts (one that only reaches past its list is
+        // malformed): a frame the file ends inside, or a LIST 'rec ' whose frames before the
+        // end still count.
+        if (have < 8 ? data <= file_size_ : data + size <= file_size_) return;
+        if (is_frame(id, have < 4 ? have : 4))
+          ends_in_frame_ = true;
+        else if (have == 8 && id == fourcc("LIST"))
+          records(data, end);
       });
 }
 
-uint32_t StreamReader::read_format(void* buffer, int32_t* size) const {
-  if (!file_ || !size) return kBadState;
-  const int32_t have = static_cast<int32_t>(format_.size());
-  if (!buffer) {
-    *size = have;
-    return kOk;
+uint32_t StreamReader::read_format(void* buffer, int32_t* size) {
+  if (!file_ || !buffer || !size || *size < 0) return kBadState;
+  if (static_cast<uint32_t>(*size) < format_size_)
+    return failed(kBufferSmall, "Its format block holds " + std::to_string(format_size_) +
+                                    " bytes, more than the " + std::to_string(*size) + " read");
+  errno = 0;
+  if (format_size_ && !read_at(file_, format_offset_, buffer, format_size_)) {
+    // Without an error from the system, the file was cut short after it was opened.
+    const int error = errno;
+    std::clearerr(file_);
+    return failed(kFileRead, error ? std::strerror(error) : "It ends inside its format block");
   }
-  if (*size < have) return kBufferSmall;
-  if (have) std::memcpy(buffer, format_.data(), format_.size());
-  *size = have;
+  *size = static_cast<int32_t>(format_size_);
   return kOk;
 }
 
@@ -255,17 +327,17 @@ uint32_t StreamReader::info(StreamInfo* out) const {
   return kOk;
 }
 
-uint32_t StreamReader::read(int32_t frame, void* buffer, int32_t size) {
+uint32_t StreamReader::read(int32_t frame, void* buffer, int64_t size) {
   if (!file_) return kBadState;
   const size_t present = frames_.size();
   if (frame < 0 || static_cast<size_t>(frame) >= present) {
     failure_ = ends_in_frame_
-                   ? "It ends inside frame " + std::to_string(present)
+                   ? ends_inside(present)
                    : "It holds " + std::to_string(present) + (present == 1 ? " frame" : " frames");
     return kBadFrame;
   }
   const Chunk& c = frames_[static_cast<size_t>(frame)];
-  if (size < 0 || c.size != static_cast<uint32_t>(size)) {
+  if (static_cast<int64_t>(c.size) != size) {
     failure_ = "Frame " + std::to_string(frame) + " is a chunk of " + std::to_string(c.size) +
                " bytes where " + std::to_string(size) + " were expected";
     return kFrameSize;
@@ -274,7 +346,7 @@ uint32_t StreamReader::read(int32_t frame, void* buffer, int32_t size) {
   if (c.size && !read_at(file_, c.offset, buffer, c.size)) {
     // Without an error from the system, the file was cut short after it was opened.
     const int error = errno;
-    failure_ = error ? std::strerror(error) : "It ends inside frame " + std::to_string(frame);
+    failure_ = error ? std::strerror(error) : ends_inside(static_cast<size_t>(frame));
     std::clearerr(file_);
     return kFileRead;
   }
@@ -412,9 +484,10 @@ bool FileWriter::release() {
       height = static_cast<int32_t>(le32(format_.data() + 8));
     }
     uint8_t avih[kMainHeaderBytes] = {};
+    // Microseconds per frame and bytes per second, at most what the fields hold.
     const uint64_t us = info_.rate ? 1000000ull * info_.scale / info_.rate : 0;
-    put32(avih, static_cast<uint32_t>(us));
-    put32(avih + 4, us ? static_cast<uint32_t>(largest_frame_ * 1000000ull / us) : 0);
+    put32(avih, saturated(us));
+    put32(avih + 4, us ? saturated(largest_frame_ * 1000000ull / us) : 0);
     put32(avih + 12, 0x10);  // has an index
     put32(avih + 16, frames);
     put32(avih + 24, 1);

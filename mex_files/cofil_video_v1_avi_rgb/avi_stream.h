@@ -55,6 +55,8 @@ struct StreamInfo {
   int16_t frame_rect[4] = {0, 0, 0, 0};
 };
 
+class HeaderReader;  // the buffered reads of the headers while a file is opened
+
 // The first video stream of a file. Frames are found by walking the 'movi' list; chunks that
 // are not frames of this stream are skipped, and no size may reach past its parent or the file.
 // An empty frame chunk after a frame is a dropped frame: it reads as the frame before it.
@@ -66,9 +68,11 @@ class StreamReader {
   ~StreamReader();
 
   uint32_t open(const char* path);
-  // The stream format ('strf') into `buffer`; `size` gives the room and returns the length.
-  // A null buffer only queries the length.
-  uint32_t read_format(void* buffer, int32_t* size) const;
+  // Byte count of the stream format ('strf'), whatever its size field holds.
+  int64_t format_bytes() const { return static_cast<int64_t>(format_size_); }
+  // The stream format into `buffer`, read from the file only when it fits: `size` gives the
+  // room and returns the length (kBufferSmall when the room is less than format_bytes()).
+  uint32_t read_format(void* buffer, int32_t* size);
   uint32_t info(StreamInfo* out) const;
   int32_t length() const { return static_cast<int32_t>(info_.length); }
   // The open file itself.
@@ -82,10 +86,11 @@ class StreamReader {
                : -1;
   }
   // Frame `frame` (0-based) into `buffer`; the frame must hold exactly `size` bytes.
-  uint32_t read(int32_t frame, void* buffer, int32_t size);
+  uint32_t read(int32_t frame, void* buffer, int64_t size);
   void release();
   bool is_open() const { return file_ != nullptr; }
-  // Why the last open or read failed: the system's error text, or what the file lacks.
+  // Why the last open, format or frame read failed: the system's error text, or what the file
+  // lacks.
   const std::string& failure() const { return failure_; }
 
  private:
@@ -94,10 +99,10 @@ class StreamReader {
     uint32_t size;
   };
   uint32_t parse();
-  uint32_t failed(uint32_t code, const char* why);
-  bool parse_hdrl(uint64_t begin, uint64_t end);
-  bool parse_strl(uint64_t begin, uint64_t end);
-  void collect_frames(uint64_t begin, uint64_t end, int depth);
+  uint32_t failed(uint32_t code, const std::string& why);
+  bool parse_hdrl(HeaderReader& in, uint64_t begin, uint64_t end);
+  bool parse_strl(HeaderReader& in, uint64_t begin, uint64_t end);
+  void collect_frames(HeaderReader& in, uint64_t begin, uint64_t end, int depth);
 
   std::FILE* file_ = nullptr;
   uint64_t file_size_ = 0;      // bytes in the file when it was opened
@@ -105,7 +110,8 @@ class StreamReader {
   int stream_index_ = -1;       // position of the video stream among the file's streams
   int streams_seen_ = 0;
   StreamInfo info_;
-  std::vector<uint8_t> format_;
+  uint64_t format_offset_ = 0;  // where the stream format's bytes start in the file
+  uint32_t format_size_ = 0;
   std::vector<Chunk> frames_;
   std::string failure_;
 };

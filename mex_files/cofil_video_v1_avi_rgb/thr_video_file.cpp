@@ -56,7 +56,7 @@ void filter_video(const ThrVideoInputs& in, const OpenedStreams& s, avi::StreamR
           win, output, slot, frame, leaving, [](float v) { return limited_byte(v); }, kWriteLines,
           print);
     };
-    run_frame_loop(s.end, Nt, load, walk, write, [&win] { win.rotate(); });
+    run_frame_loop(s.frames, Nt, load, walk, write, [&win] { win.rotate(); });
   });
 }
 

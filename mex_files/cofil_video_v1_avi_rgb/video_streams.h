@@ -36,7 +36,7 @@ struct OpenedStreams {
   int32_t format_size = 0;
   FrameGeometry geometry;           // the noisy stream's frames, and the output's
   FrameGeometry basic_geometry;     // the basic estimate's frames (second stage)
-  int end = 0;                      // start + length of the noisy stream
+  int frames = 0;                   // frames of the noisy stream (its header's length)
   avi::StreamInfo info;             // the noisy stream's header, copied to the output
   std::vector<avi::FileId> inputs;  // the files being read
 };

@@ -67,7 +67,7 @@ void filter_video(const WienerVideoInputs& in, const OpenedStreams& s, avi::Stre
           win, output, slot, frame, leaving, [table](float v) { return table_byte(v, table); },
           kWriteLines, print);
     };
-    run_frame_loop(s.end, Nt, load, walk, write, [&win] { win.rotate(); });
+    run_frame_loop(s.frames, Nt, load, walk, write, [&win] { win.rotate(); });
   });
 }
 

@@ -47,8 +47,9 @@ const std::vector<uint8_t> kFrameA = {1, 2, 3, 4, 5, 6, 0, 0};
 const std::vector<uint8_t> kFrameB = {9, 8, 7, 6, 5, 4, 0, 0};
 
 // An audio stream first, so the video frames are '01dc'; a JUNK chunk, a frame inside
-// LIST 'rec ', an odd-sized unknown chunk and a palette change between the frames.
-std::vector<uint8_t> handmade_file() {
+// LIST 'rec ', an odd-sized unknown chunk and a palette change between the frames. The last
+// frame, last in the file, in a LIST 'rec ' of its own too where `records` says so.
+std::vector<uint8_t> handmade_file(bool records = false) {
   const auto hdrl = list("hdrl", cat({chunk("avih", std::vector<uint8_t>(56, 0)),
                                       list("strl", chunk("strh", stream_header("auds", 9))),
                                       list("strl", cat({chunk("strh", stream_header("vids", 2)),
@@ -56,7 +57,8 @@ std::vector<uint8_t> handmade_file() {
                                       chunk("JUNK", std::vector<uint8_t>(7, 0))}));
   const auto movi =
       list("movi", cat({chunk("00wb", {1, 2, 3}), list("rec ", chunk("01dc", kFrameA)),
-                        chunk("zzzz", {1}), chunk("01pc", {0, 0, 0, 0}), chunk("01db", kFrameB)}));
+                        chunk("zzzz", {1}), chunk("01pc", {0, 0, 0, 0}),
+                        records ? list("rec ", chunk("01db", kFrameB)) : chunk("01db", kFrameB)}));
   return list("AVI ", cat({hdrl, chunk("JUNK", std::vector<uint8_t>(12, 0)), movi}), "RIFF");
 }
 
@@ -75,11 +77,10 @@ TEST(AviReader, FindsTheVideoFramesAmongChunksItSkips) {
   EXPECT_EQ(r.read(2, got.data(), 8), avi::kBadFrame);
   EXPECT_EQ(r.read(0, got.data(), 7), avi::kFrameSize);
   EXPECT_EQ(r.read(0, std::vector<uint8_t>(9).data(), 9), avi::kFrameSize);
-  int32_t size = 0;
-  EXPECT_EQ(r.read_format(nullptr, &size), kOk);
-  EXPECT_EQ(size, 40);
-  size = 39;
+  EXPECT_EQ(r.format_bytes(), 40);
+  int32_t size = 39;
   EXPECT_EQ(r.read_format(got.data(), &size), avi::kBufferSmall);
+  EXPECT_EQ(r.failure(), "Its format block holds 40 bytes, more than the 39 read");
   std::remove(path.c_str());
 }
 
@@ -123,17 +124,69 @@ TEST(AviReader, RefusesMalformedFilesAndKeepsFramesBeforeACut) {
     EXPECT_FALSE(r.is_open()) << c.name;
     EXPECT_EQ(r.failure(), c.failure) << c.name;
   }
-  // Cut inside the second frame: the header still counts two frames, one is there.
-  write_bytes(path, std::vector<uint8_t>(good.begin(), good.end() - 4));
-  avi::StreamReader r;
-  ASSERT_EQ(r.open(path.c_str()), kOk);
-  EXPECT_EQ(r.length(), 2);
-  EXPECT_EQ(r.frames_present(), 1);
-  std::vector<uint8_t> got(8);
-  EXPECT_EQ(r.read(1, got.data(), 8), avi::kBadFrame);
+  // Files cut short: the header still counts two frames, the frames before the cut are there,
+  // and a read past them says whether the file ends inside a frame, whatever holds it.
+  const std::vector<uint8_t> records = handmade_file(true);
+  struct Cut {
+    const char* name;
+    const std::vector<uint8_t>& file;
+    size_t cut;  // bytes cut off its end
+    int present;
+    const char* failure;
+  };
+  const Cut cuts[] = {
+      {"inside the last frame", good, 4, 1, "It ends inside frame 1"},
+      {"inside the last frame's chunk header", good, 12, 1, "It ends inside frame 1"},
+      {"two bytes into the last frame's chunk header", good, 14, 1, "It ends inside frame 1"},
+      {"before the last frame's chunk", good, 16, 1, "It holds 1 frame"},
+      {"inside a frame in LIST 'rec '", records, 4, 1, "It ends inside frame 1"},
+      {"inside the header of a frame in LIST 'rec '", records, 12, 1, "It ends inside frame 1"},
+      {"inside the header of LIST 'rec '", records, 26, 1, "It holds 1 frame"},
+  };
+  for (const Cut& c : cuts) {
+    write_bytes(path, std::vector<uint8_t>(c.file.begin(), c.file.end() - static_cast<long>(c.cut)));
+    avi::StreamReader r;
+    ASSERT_EQ(r.open(path.c_str()), kOk) << c.name;
+    EXPECT_EQ(r.length(), 2) << c.name;
+    EXPECT_EQ(r.frames_present(), c.present) << c.name;
+    std::vector<uint8_t> got(8);
+    EXPECT_EQ(r.read(c.present, got.data(), 8), avi::kBadFrame) << c.name;
+    EXPECT_EQ(r.failure(), c.failure) << c.name;
+  }
   avi::StreamReader missing;
   EXPECT_EQ(missing.open(temp_path("missing.avi").c_str()), avi::kFileOpen);
   EXPECT_EQ(missing.failure(), "No such file or directory");
+  std::remove(path.c_str());
+}
+
+// A 'movi' list of more chunk headers than the reader buffers at once, some straddling where
+// one buffer ends: every frame is found where it is.
+TEST(AviReader, FindsEveryFrameAmongManySmallChunks) {
+  std::vector<uint8_t> movi;
+  std::vector<std::vector<uint8_t>> frames;
+  for (int i = 0; i < 30000; ++i) {
+    std::vector<uint8_t> c;
+    if (i % 3 == 0) {
+      frames.push_back(std::vector<uint8_t>(8, static_cast<uint8_t>(i / 3)));
+      frames.back()[0] = static_cast<uint8_t>(i / 768);
+      c = chunk("00db", frames.back());
+    } else {
+      c = chunk("JUNK", std::vector<uint8_t>(static_cast<size_t>(i % 5), 0));
+    }
+    movi.insert(movi.end(), c.begin(), c.end());
+  }
+  const auto hdrl = list("hdrl", list("strl", cat({chunk("strh", stream_header("vids", 10000)),
+                                                   chunk("strf", bitmap_format(2, 1))})));
+  const std::string path = temp_path("many_chunks.avi");
+  write_bytes(path, list("AVI ", cat({hdrl, list("movi", movi)}), "RIFF"));
+  avi::StreamReader r;
+  ASSERT_EQ(r.open(path.c_str()), kOk);
+  ASSERT_EQ(r.frames_present(), 10000);
+  for (int f = 0; f < 10000; ++f) {
+    std::vector<uint8_t> got(8);
+    ASSERT_EQ(r.read(f, got.data(), 8), kOk) << f;
+    ASSERT_EQ(got, frames[static_cast<size_t>(f)]) << f;
+  }
   std::remove(path.c_str());
 }
 
@@ -183,46 +236,76 @@ TEST(AviWriter, RefusesToOpenAnInputAndLeavesItWhole) {
   for (const auto& p : {path, link_path, other}) std::remove(p.c_str());
 }
 
+uint32_t field_at(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24;
+}
+
+// The stream header, an odd-sized format and the frames come back as written. The main header
+// gives microseconds per frame and bytes per second of the largest frame, at most 0xFFFFFFFF.
 TEST(AviWriter, RoundTripKeepsHeaderFormatAndFrames) {
   const std::string path = temp_path("roundtrip.avi");
-  avi::StreamInfo info = video_info();
-  info.fcc_handler = 0x20424944;
-  info.quality = 7;
-  info.frame_rect[2] = 3;
-  info.frame_rect[3] = 2;
-  std::vector<uint8_t> format = bitmap_format(3, -2);
-  format.push_back(0xAB);  // odd-sized format: padded in the file, kept exactly
-  const std::vector<std::vector<uint8_t>> frames = {std::vector<uint8_t>(24, 1),
-                                                    std::vector<uint8_t>(24, 200)};
-  {
-    avi::FileWriter w;
-    ASSERT_EQ(w.open(path.c_str()), kOk);
-    ASSERT_EQ(w.create_stream(info), kOk);
-    ASSERT_EQ(w.set_format(format.data(), static_cast<int32_t>(format.size())), kOk);
-    ASSERT_EQ(w.write(0, frames[0].data(), 24, avi::kKeyFrame), kOk);
-    EXPECT_EQ(w.write(0, frames[1].data(), 24, avi::kKeyFrame), avi::kBadFrame);
-    ASSERT_EQ(w.write(1, frames[1].data(), 24, avi::kKeyFrame), kOk);
-    EXPECT_TRUE(w.release());
-  }
-  avi::StreamReader r;
-  ASSERT_EQ(r.open(path.c_str()), kOk);
-  avi::StreamInfo back;
-  ASSERT_EQ(r.info(&back), kOk);
-  EXPECT_EQ(back.fcc_type, info.fcc_type);
-  EXPECT_EQ(back.fcc_handler, info.fcc_handler);
-  EXPECT_EQ(back.rate, 10u);
-  EXPECT_EQ(back.quality, 7u);
-  EXPECT_EQ(back.frame_rect[2], 3);
-  EXPECT_EQ(back.length, 2u);
-  std::vector<uint8_t> got_format(64);
-  int32_t size = 64;
-  ASSERT_EQ(r.read_format(got_format.data(), &size), kOk);
-  got_format.resize(static_cast<size_t>(size));
-  EXPECT_EQ(got_format, format);
-  for (int i = 0; i < 2; ++i) {
-    std::vector<uint8_t> got(24);
-    ASSERT_EQ(r.read(i, got.data(), 24), kOk);
-    EXPECT_EQ(got, frames[static_cast<size_t>(i)]);
+  struct Case {
+    const char* name;
+    uint32_t scale, rate;
+    int W, H;
+    uint32_t us_per_frame, bytes_per_second;
+  };
+  const Case cases[] = {
+      {"10 frames a second, 3 x 2 top-down", 1, 10, 3, -2, 100000, 240},
+      {"no rate", 1, 0, 3, -2, 0, 0},
+      {"5000 seconds a frame", 5000, 1, 3, -2, 0xFFFFFFFF, 0},
+      {"the longest frame time", 0xFFFFFFFF, 1, 3, -2, 0xFFFFFFFF, 0},
+      // 12288 bytes a frame, a million frames a second: 12,288,000,000 bytes a second.
+      {"a million frames a second, 64 x 64", 1, 1000000, 64, 64, 1, 0xFFFFFFFF},
+  };
+  for (const Case& c : cases) {
+    avi::StreamInfo info = video_info();
+    info.fcc_handler = 0x20424944;
+    info.scale = c.scale;
+    info.rate = c.rate;
+    info.quality = 7;
+    info.frame_rect[2] = 3;
+    info.frame_rect[3] = 2;
+    std::vector<uint8_t> format = bitmap_format(c.W, c.H);
+    format.push_back(0xAB);  // odd-sized format: padded in the file, kept exactly
+    const size_t bytes = static_cast<size_t>(field_at(format, 20));
+    const std::vector<std::vector<uint8_t>> frames = {std::vector<uint8_t>(bytes, 1),
+                                                      std::vector<uint8_t>(bytes, 200)};
+    const int32_t n = static_cast<int32_t>(bytes);
+    {
+      avi::FileWriter w;
+      ASSERT_EQ(w.open(path.c_str()), kOk);
+      ASSERT_EQ(w.create_stream(info), kOk);
+      ASSERT_EQ(w.set_format(format.data(), static_cast<int32_t>(format.size())), kOk);
+      ASSERT_EQ(w.write(0, frames[0].data(), n, avi::kKeyFrame), kOk);
+      EXPECT_EQ(w.write(0, frames[1].data(), n, avi::kKeyFrame), avi::kBadFrame);
+      ASSERT_EQ(w.write(1, frames[1].data(), n, avi::kKeyFrame), kOk);
+      EXPECT_TRUE(w.release());
+    }
+    const std::vector<uint8_t> file = file_bytes(path);
+    EXPECT_EQ(field_at(file, 32), c.us_per_frame) << c.name;
+    EXPECT_EQ(field_at(file, 36), c.bytes_per_second) << c.name;
+    avi::StreamReader r;
+    ASSERT_EQ(r.open(path.c_str()), kOk) << c.name;
+    avi::StreamInfo back;
+    ASSERT_EQ(r.info(&back), kOk);
+    EXPECT_EQ(back.fcc_type, info.fcc_type);
+    EXPECT_EQ(back.fcc_handler, info.fcc_handler);
+    EXPECT_EQ(back.scale, c.scale);
+    EXPECT_EQ(back.rate, c.rate);
+    EXPECT_EQ(back.quality, 7u);
+    EXPECT_EQ(back.frame_rect[2], 3);
+    EXPECT_EQ(back.length, 2u);
+    std::vector<uint8_t> got_format(64);
+    int32_t size = 64;
+    ASSERT_EQ(r.read_format(got_format.data(), &size), kOk);
+    got_format.resize(static_cast<size_t>(size));
+    EXPECT_EQ(got_format, format) << c.name;
+    for (int i = 0; i < 2; ++i) {
+      std::vector<uint8_t> got(bytes);
+      ASSERT_EQ(r.read(i, got.data(), n), kOk);
+      EXPECT_EQ(got, frames[static_cast<size_t>(i)]) << c.name;
+    }
   }
   std::remove(path.c_str());
 }

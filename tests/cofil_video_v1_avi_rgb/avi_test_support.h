@@ -3,6 +3,7 @@
 // collects the stages' messages.
 #pragma once
 
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -50,6 +51,13 @@ inline std::vector<uint8_t> bitmap_format(int W, int H, int bits = 24) {
   return f;
 }
 
+// `format` with the 32-bit field at byte `at` set to `v` (width 4, height 8, frame size 20).
+inline std::vector<uint8_t> with_field(std::vector<uint8_t> format, int at, uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    format[static_cast<size_t>(at + i)] = static_cast<uint8_t>(v >> (8 * i));
+  return format;
+}
+
 inline avi::StreamInfo video_info() {
   avi::StreamInfo info;
   info.fcc_type = 0x73646976;  // 'vids'
@@ -69,6 +77,28 @@ inline void write_avi(const std::string& path, const std::vector<uint8_t>& forma
     w.write(static_cast<int32_t>(i), frames[i].data(), static_cast<int32_t>(frames[i].size()),
             avi::kKeyFrame);
   w.release();
+}
+
+// A file without frames whose format block claims `claimed` bytes, more than `format` holds:
+// the file of `format` as write_avi writes it, its strf chunk and the lists around it grown to
+// that size, and the file lengthened to hold it, sparse (a few KB on disk however large).
+inline void write_avi_claiming_format(const std::string& path, const std::vector<uint8_t>& format,
+                                      uint32_t claimed) {
+  write_avi(path, format, {});
+  std::vector<uint8_t> bytes = file_bytes(path);
+  const auto field = [&bytes](int at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t{bytes[static_cast<size_t>(at + i)]} << (8 * i);
+    return v;
+  };
+  // The writer's layout: the sizes of the RIFF chunk, the hdrl and strl lists and the strf
+  // chunk at bytes 4, 16, 92 and 168, the format's data from byte 172, padded to even sizes.
+  const uint64_t end = 172 + uint64_t{claimed} + (claimed & 1);
+  const uint32_t grown = static_cast<uint32_t>(end - 172 - format.size() - (format.size() & 1));
+  bytes = with_field(with_field(bytes, 16, field(16) + grown), 92, field(92) + grown);
+  bytes = with_field(with_field(bytes, 4, static_cast<uint32_t>(end - 8)), 168, claimed);
+  write_bytes(path, bytes);
+  if (truncate(path.c_str(), static_cast<off_t>(end)) != 0) std::remove(path.c_str());
 }
 
 // The orthonormal n-point DCT-II, column-major (row k, column x at k + n x), in single.

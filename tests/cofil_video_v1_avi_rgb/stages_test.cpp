@@ -66,7 +66,7 @@ std::vector<std::vector<uint8_t>> read_video(const std::string& path) {
   if (r.open(path.c_str()) != avi::kOk) return frames;
   for (int f = 0; f < r.frames_present(); ++f) {
     std::vector<uint8_t> bytes(static_cast<size_t>(r.frame_bytes(f)));
-    if (r.read(f, bytes.data(), static_cast<int32_t>(bytes.size())) != avi::kOk) break;
+    if (r.read(f, bytes.data(), r.frame_bytes(f)) != avi::kOk) break;
     frames.push_back(bytes);
   }
   return frames;
@@ -187,12 +187,6 @@ std::vector<std::vector<uint8_t>> kept_colour_frames(int W, int H, int stride, i
   return frames;
 }
 
-std::vector<uint8_t> with_size_field(std::vector<uint8_t> format, uint32_t size) {
-  for (int i = 0; i < 4; ++i)
-    format[static_cast<size_t>(20 + i)] = static_cast<uint8_t>(size >> (8 * i));
-  return format;
-}
-
 // Settings under which both stages give back their input: no threshold, an orthonormal pair, a
 // window of one frame, and a Wiener stage against the same frames with a vanishing sigma.
 ThrVideoInputs identity_thr(const StageSetup& s, const std::string& in, const std::string& out) {
@@ -238,8 +232,8 @@ TEST(VideoFileStages, FramesAreReadAndWrittenInTheFilesOwnRowLayout) {
     auto expected = frames;
     expected[2] = expected[1];
     const auto format = [&](int row) {
-      return with_size_field(avi_test::bitmap_format(c.W, H),
-                             static_cast<uint32_t>(c.size_field < 0 ? row * H : c.size_field));
+      return avi_test::with_field(avi_test::bitmap_format(c.W, H), 20,
+                                  static_cast<uint32_t>(c.size_field < 0 ? row * H : c.size_field));
     };
     avi_test::write_avi(in, format(stride), frames);
     // The basic estimate holds the same frames in the other layout.
@@ -402,6 +396,83 @@ TEST(VideoFileStages, FirstStageMessagesForFilesItCannotUse) {
             "Error in " + kThrPath + " at line 70 (hr = 80044067)\n" +
                 cause("create", "/nonexistent-dir/out.avi", "No such file or directory"));
   for (const auto& p : {in, out}) std::remove(p.c_str());
+}
+
+// Header fields at their extremes, as the stages open their input: each is taken, with the
+// geometry it gives, or refused, every number in the message exact (frame sizes beyond 64 bits
+// too). A height field is signed: 0xFFFFFFFF is one row stored top-down, 0x80000000 is 2^31.
+TEST(VideoFileStages, HeaderExtremesAreTakenOrRefusedWithExactNumbers) {
+  const std::string in = temp_path("extreme.avi");
+  struct Case {
+    const char* name;
+    uint32_t width, height;  // the header's fields
+    uint32_t format_bytes;   // the format block's size, the bitmap header's 40 bytes first
+    std::string expected;    // empty: taken, with the geometry below
+    FrameGeometry geometry{};
+  };
+  const auto not_rows = [&in](const char* size, const char* need) {
+    return "The AVI frames must be rows of 24-bit pixels (" + std::string(size) +
+           ", frame size 0)!\n" +
+           cause("read", in, "Its frames need " + std::string(need) + ", more than 2147483647");
+  };
+  const auto too_long = [&in](const char* bytes) {
+    return "Error in stage at line 53 (hr = 80044074)\n" +
+           cause("read", in,
+                 "Its format block holds " + std::string(bytes) + " bytes, more than the 1064 read");
+  };
+  const Case cases[] = {
+      {"width 1", 1, 16, 40, "", {1, 16, 4, 64}},
+      {"width 2^31 - 1", 0x7FFFFFFF, 16, 40,
+       not_rows("width 2147483647, height 16", "103079215104 bytes with padded rows")},
+      {"width 2^31", 0x80000000, 16, 40, not_rows("width 2147483648, height 16", "103079215104 bytes")},
+      {"width 2^32 - 1", 0xFFFFFFFF, 16, 40,
+       not_rows("width 4294967295, height 16", "206158430208 bytes with padded rows")},
+      {"height 1", 16, 1, 40, "", {16, 1, 48, 48}},
+      {"height -1", 1, static_cast<uint32_t>(-1), 40, "", {1, 1, 4, 4}},
+      {"height 2^31 - 1", 16, 0x7FFFFFFF, 40,
+       not_rows("width 16, height 2147483647", "103079215056 bytes")},
+      {"height 0x80000000", 16, 0x80000000, 40,
+       not_rows("width 16, height 2147483648", "103079215104 bytes")},
+      {"height 0xFFFFFFFF, width 2^32 - 1", 0xFFFFFFFF, 0xFFFFFFFF, 40,
+       not_rows("width 4294967295, height 1", "12884901888 bytes with padded rows")},
+      {"height 0x80000000, width 2^32 - 1", 0xFFFFFFFF, 0x80000000, 40,
+       not_rows("width 4294967295, height 2147483648", "27670116110564327424 bytes with padded rows")},
+      {"format block of 39 bytes", 16, 16, 39, "", {16, 16, 48, 768}},
+      {"format block of 1064 bytes", 16, 16, 1064, "", {16, 16, 48, 768}},
+      {"format block of 1065 bytes", 16, 16, 1065, too_long("1065")},
+      {"format block of 2^31 bytes", 16, 16, 0x80000000, too_long("2147483648")},
+  };
+  VideoFileInputs p;
+  p.noisy_path = in;
+  p.block_size = 1;
+  for (const Case& c : cases) {
+    std::vector<uint8_t> format = avi_test::bitmap_format(16, 16);
+    format = avi_test::with_field(avi_test::with_field(format, 4, c.width), 8, c.height);
+    if (c.width != 16 || c.height != 16) format = avi_test::with_field(format, 20, 0);
+    if (c.format_bytes > 1 << 20) {
+      avi_test::write_avi_claiming_format(in, format, c.format_bytes);
+    } else {
+      format.resize(c.format_bytes);
+      const std::vector<uint8_t> frame(static_cast<size_t>(c.geometry.frame_bytes), 7);
+      avi_test::write_avi(in, format, {frame});
+    }
+    avi::StreamReader noisy;
+    OpenedStreams s;
+    avi_test::Messages said;
+    const bool taken = open_inputs(p, nullptr, StreamLines{"stage", 53, 65, 70, 75, 80}, noisy,
+                                   nullptr, &s, std::ref(said));
+    EXPECT_EQ(said.text, c.expected) << c.name;
+    EXPECT_EQ(taken, c.expected.empty()) << c.name;
+    if (taken) {
+      EXPECT_EQ(s.format_size, static_cast<int32_t>(c.format_bytes)) << c.name;
+      const FrameGeometry& g = s.geometry;
+      EXPECT_EQ(std::vector<int>({g.W, g.H, g.stride, g.frame_bytes}),
+                std::vector<int>({c.geometry.W, c.geometry.H, c.geometry.stride,
+                                  c.geometry.frame_bytes}))
+          << c.name;
+    }
+  }
+  std::remove(in.c_str());
 }
 
 TEST(VideoFileStages, SecondStageMessagesForFilesItCannotUse) {

@@ -33,6 +33,11 @@ function test_cofil_video_file_errors()
   % field reads (its full 32 bits here).
   avi_write_header(f('h100k.avi'), 100000, 100000, 3, 40);
   avi_write_header(f('h30k.avi'), 30000, 30000, 3, 40, 2.7e9);
+  % ... and their sizes printed exactly where they pass 2^63 and 2^64 bytes.
+  avi_write_header(f('h_max.avi'), 2^31 - 1, 2^31 - 1, 3, 40);
+  avi_write_header(f('h_min.avi'), 2863311530, 2^31, 3, 40);
+  % A format block of 2^31 bytes (sparse, deleted after the table), refused as one of 1,065.
+  avi_write_header(f('format_2g.avi'), 24, 16, 3, 2^31);
   % The noisy frames bottom-up in '00db' chunks of 1152 bytes, no index; copies cut inside the
   % last frame and with frame 1 stored as 1000 bytes, and one whose frame size field is 7.
   avi_write_stored(f('stored.avi'), noisy, 'packed', [], []);
@@ -42,6 +47,22 @@ function test_cofil_video_file_errors()
   write_bytes(f('short.avi'), [stored(1:at - 5), typecast(uint32(1000), 'uint8'), ...
                                stored(at:at + 999), stored(at + 1152:end)]);
   avi_write_stored(f('size_field.avi'), noisy, 'packed', 7, []);
+  % Frames in LIST 'rec ' lists cut 100 bytes before the end, and the plain file cut inside
+  % frame 2's chunk header: both end inside frame 2.
+  avi_write_stored(f('records.avi'), noisy, 'packed', [], [], struct('records', true));
+  records = file_bytes(f('records.avi'));
+  write_bytes(f('records_cut.avi'), records(1:end - 100));
+  write_bytes(f('header_cut.avi'), stored(1:end - 1152 - 4));
+  % A stream header starting at frame 2 (of 3 frames); and the movi list ending in a 2 GiB run of
+  % zero bytes (268M empty chunks, sparse, deleted after the table).
+  avi_write_stored(f('start2.avi'), noisy, 'packed', [], [], struct('start', 2));
+  avi_write_stored(f('zeros.avi'), noisy, 'packed', [], [], struct('zeros', 2^31));
+  % Basic estimates whose header does not match: a height field of -2^31, a width field of
+  % 2^32 - 16; and the noisy frames stored top-down (in.avi), the basic estimate bottom-up.
+  strf = strfind(char(stored), 'strf')(1) + 8;
+  patched = @(at, v) [stored(1:at - 1), typecast(uint32(v), 'uint8'), stored(at + 4:end)];
+  write_bytes(f('height_min.avi'), patched(strf + 8, 2^31));
+  write_bytes(f('width_max.avi'), patched(strf + 4, 2^32 - 16));
   avi_thr_call(f('in.avi'), f('basic.avi'), p);
   cause = @(verb, name, why) sprintf('Cannot %s ''%s'': %s\n', verb, name, why);
   no_file = cause('read', f('missing.avi'), 'No such file or directory');
@@ -57,6 +78,15 @@ function test_cofil_video_file_errors()
   layout = @(W, H, bytes) sprintf(['The AVI frames must be rows of 24-bit pixels (width %d, ' ...
                                    'height %d, frame size %d)!\n'], W, H, bytes);
   ends = @(name) cause('read', f(name), 'It ends inside frame 2');
+  mismatch = @(name, why) [sprintf('The basic estimate''s AVI stream does not match the noisy one!\n') ...
+                           cause('use', f(name), why)];
+  uncompressed = '24 bits per pixel, uncompressed';
+  holds = @(name, bytes) cause('read', f(name), ...
+                               sprintf('Its format block holds %s bytes, more than the 1064 read', bytes));
+  need = @(name, bytes) cause('read', f(name), ...
+                              ['Its frames need ' bytes ' bytes with padded rows, more than 2147483647']);
+  p5 = with('temporal_window', 5);
+  fewer = sprintf('The video has 3 frames, fewer than temporal_window (5)!\n');
   short = cause('read', f('short.avi'), 'Frame 1 is a chunk of 1000 bytes where 1152 were expected');
 
   % Printed messages, each followed by the file and why where a file is at fault: the call
@@ -79,18 +109,42 @@ function test_cofil_video_file_errors()
         cause('read', f('h100k.avi'), 'Its frames need 30000000000 bytes, more than 2147483647')]
     @() avi_thr_call(f('h30k.avi'), f('out.avi'), p), [layout(30000, 30000, 2700000000) ...
         cause('read', f('h30k.avi'), 'Its frames need 2700000000 bytes, more than 2147483647')]
+    @() avi_thr_call(f('h_max.avi'), f('out.avi'), p), ...
+        [layout(2147483647, 2147483647, 0) need('h_max.avi', '13835058048839712768')]
+    @() avi_thr_call(f('h_min.avi'), f('out.avi'), p), ...
+        [layout(2863311530, 2147483648, 0) need('h_min.avi', '18446744073709551616')]
+    @() avi_thr_call(f('format_2g.avi'), f('out.avi'), p), ...
+        [step(thr_path, 53, '80044074') holds('format_2g.avi', '2147483648')]
+    @() avi_thr_call(f('start2.avi'), f('out.avi'), p5), fewer
+    @() avi_thr_call(f('zeros.avi'), f('out.avi'), p5), fewer
     @() avi_thr_call(f('cut.avi'), f('out.avi'), p), [loading(2, 354, '8004406f') ends('cut.avi')]
+    @() avi_thr_call(f('records_cut.avi'), f('out.avi'), p), ...
+        [loading(2, 354, '8004406f') ends('records_cut.avi')]
+    @() avi_thr_call(f('header_cut.avi'), f('out.avi'), p), ...
+        [loading(2, 354, '8004406f') ends('header_cut.avi')]
     @() avi_thr_call(f('short.avi'), f('out.avi'), p), [loading(1, 354, '80044072') short]
     @() avi_wiener_call(f('missing.avi'), f('missing.avi'), f('out.avi'), p), [m1 no_file]
     @() avi_wiener_call(f('in.avi'), f('missing.avi'), f('out.avi'), p), ...
         [sprintf('Unable to read the basic estimate''s AVI stream!\n') no_file]
     @() avi_wiener_call(f('pal8.avi'), f('in.avi'), f('out.avi'), p), pal8
     @() avi_wiener_call(f('in.avi'), f('mjpeg.avi'), f('out.avi'), p), ...
-        [sprintf('The basic estimate''s AVI stream does not match the noisy one!\n') ...
-         cause('use', f('mjpeg.avi'), ['Its frames are 24 x 16, 24 bits per pixel, ' ...
-               'compression ''MJPG''; the noisy ones 24 x 16, 24 bits per pixel, uncompressed'])]
+        mismatch('mjpeg.avi', ['Its frames are 24 x 16, 24 bits per pixel, compression ''MJPG''; ' ...
+                               'the noisy ones 24 x 16 top-down, ' uncompressed])
+    @() avi_wiener_call(f('in.avi'), f('stored.avi'), f('out.avi'), p), ...
+        mismatch('stored.avi', ['Its frames are 24 x 16, ' uncompressed '; the noisy ones ' ...
+                                '24 x 16 top-down, ' uncompressed])
+    @() avi_wiener_call(f('stored.avi'), f('height_min.avi'), f('out.avi'), p), ...
+        mismatch('height_min.avi', ['Its frames are 24 x 2147483648 top-down, ' uncompressed ...
+                                    '; the noisy ones 24 x 16, ' uncompressed])
+    @() avi_wiener_call(f('stored.avi'), f('width_max.avi'), f('out.avi'), p), ...
+        mismatch('width_max.avi', ['Its frames are 4294967280 x 16, ' uncompressed ...
+                                   '; the noisy ones 24 x 16, ' uncompressed])
     @() avi_wiener_call(f('long_format.avi'), f('in.avi'), f('out.avi'), p), ...
         [step(wiener_path, 78, '80044074') too_long]
+    @() avi_wiener_call(f('format_2g.avi'), f('in.avi'), f('out.avi'), p), ...
+        [step(wiener_path, 78, '80044074') holds('format_2g.avi', '2147483648')]
+    @() avi_wiener_call(f('in.avi'), f('format_2g.avi'), f('out.avi'), p), ...
+        mismatch('format_2g.avi', 'Its format block is longer than the 1064 bytes read')
     @() avi_wiener_call(f('in.avi'), f('basic.avi'), no_dir, p), ...
         [step(wiener_path, 95, '80044067') not_created]
     @() avi_wiener_call(f('huge.avi'), f('huge.avi'), f('out.avi'), huge), memory
@@ -98,6 +152,9 @@ function test_cofil_video_file_errors()
         [layout(24, 16, 7) cause('read', f('size_field.avi'), 'Its frame size field must be 0 or 1152')]
     @() avi_wiener_call(f('stored.avi'), f('cut.avi'), f('out.avi'), p), ...
         [loading(2, 351, '8004406f') ends('cut.avi')]
+    @() avi_wiener_call(f('stored.avi'), f('records_cut.avi'), f('out.avi'), p), ...
+        [loading(2, 351, '8004406f') ends('records_cut.avi')]
+    @() avi_wiener_call(f('start2.avi'), f('start2.avi'), f('out.avi'), p5), fewer
     @() avi_wiener_call(f('short.avi'), f('stored.avi'), f('out.avi'), p), ...
         [loading(1, 339, '80044072') short]
   };
@@ -111,6 +168,8 @@ function test_cofil_video_file_errors()
     end
     assert(still_runs(f, p), 'case %d: the host no longer filters', k);
   end
+  delete(f('format_2g.avi'));
+  delete(f('zeros.avi'));
   % Out of memory, a file of the output's name is left as it was.
   fid = fopen(f('kept.avi'), 'wb');
   fwrite(fid, uint8('an earlier result'));

@@ -1,8 +1,10 @@
 function test_cofil_video_file_layouts()
-%TEST_COFIL_VIDEO_FILE_LAYOUTS  Rows stored packed or padded and dropped
-%   frames, through both AVI stages under settings that change nothing: the
+%TEST_COFIL_VIDEO_FILE_LAYOUTS  Rows stored packed or padded, dropped frames,
+%   frames in LIST 'rec ' lists and a stream header that starts at a later
+%   frame, through both AVI stages under settings that change nothing: the
 %   output, decoded by ffmpeg, is the input frame for frame (a dropped frame
-%   is the frame before it again), stored in the input's layout.
+%   is the frame before it again), stored in the input's layout, and neither
+%   stage prints anything.
   dir = tempname();
   mkdir(dir);
   f = @(name) fullfile(dir, name);
@@ -29,6 +31,10 @@ function test_cofil_video_file_layouts()
         @(path) avi_write_stored(path, frames, 'packed', 0, 3), 3, packed
     'padded rows, size field 0, frames 2 and 5 dropped', ...
         @(path) avi_write_stored(path, frames, 'padded', 0, [2 5]), [2 5], padded
+    'packed rows in LIST ''rec '' lists', ...
+        @(path) avi_write_stored(path, frames, 'packed', [], [], struct('records', true)), [], packed
+    'stream header starting at frame 2', ...
+        @(path) avi_write_stored(path, frames, 'packed', [], [], struct('start', 2)), [], packed
   };
   for k = 1:rows(cases)
     [name, write, dropped, stored] = cases{k, :};
@@ -37,8 +43,9 @@ function test_cofil_video_file_layouts()
     for t = dropped
       expected(:, :, :, t) = expected(:, :, :, t - 1);
     end
-    avi_thr_call(f('in.avi'), f('basic.avi'), p);
-    avi_wiener_call(f('in.avi'), f('in.avi'), f('final.avi'), p);
+    said = [evalc('avi_thr_call(f(''in.avi''), f(''basic.avi''), p)'), ...
+            evalc('avi_wiener_call(f(''in.avi''), f(''in.avi''), f(''final.avi''), p)')];
+    assert(isempty(said), '%s: printed "%s"', name, said);
     for out = {'basic.avi', 'final.avi'}
       assert(isequal(avi_read_frames(f(out{1}), H, W), expected), '%s: %s changed', name, out{1});
       assert(first_frame_bytes(f(out{1})) == stored, '%s: %s not in the input''s layout', ...
