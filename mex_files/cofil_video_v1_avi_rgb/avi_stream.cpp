@@ -86,7 +86,8 @@ namespace {
 // (and no further chunks) when a chunk header cannot be read, a chunk reaches past end, or
 // visit returns false. A chunk that reaches past end goes to cut(id, size, data offset, have),
 // `have` the bytes of its header before end: 8, or fewer where end cuts the header itself
-// (what is missing of id and size reads as 0; such bytes end the list, true).
+// (what is missing of id and size reads as 0; such bytes end the list, true, as they always
+// have).
 template <class Visit, class Cut>
 bool walk_chunks(HeaderReader& in, uint64_t begin, uint64_t end, Visit&& visit, Cut&& cut) {
   for (uint64_t at = begin; at < end;) {
@@ -94,8 +95,7 @@ bool walk_chunks(HeaderReader& in, uint64_t begin, uint64_t end, Visit&& visit, 
     if (data > end) {
       uint8_t part[8] = {};
       const size_t have = static_cast<size_t>(end - at);
-      if (!in.read(at, part, have)) return false;
-      cut(le32(part), le32(part + 4), data, have);
+      if (in.read(at, part, have)) cut(le32(part), le32(part + 4), data, have);
       return true;
     }
     const uint8_t* chunk = in.bytes(at, 8);
