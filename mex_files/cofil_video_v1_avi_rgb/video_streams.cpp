@@ -1,8 +1,6 @@
 // Stream opening and checks of the video-file stages (see video_streams.h).
 #include "video_streams.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <vector>
 
 namespace cofil::avi_video {
@@ -140,18 +138,6 @@ std::string pixel_format(const BitmapHeader& h) {
 }
 
 }  // namespace
-
-std::string formatted(const char* format, ...) {
-  va_list args, again;
-  va_start(args, format);
-  va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(&text[0], text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
 
 bool open_inputs(const VideoFileInputs& in, const std::string* basic_path, const StreamLines& lines,
                  avi::StreamReader& noisy, avi::StreamReader* basic, OpenedStreams* s,

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "avi_stream.h"
+#include "formatted.h"
 #include "frame_window.h"
 #include "video_file_inputs.h"
 
 namespace cofil::avi_video {
 
 using Printer = std::function<void(const std::string&)>;
-
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Source path and line numbers a stage prints for each step.
 struct StreamLines {

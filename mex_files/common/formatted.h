@@ -11,4 +11,7 @@ namespace cofil {
 // cannot be applied.
 std::string vformatted(const char* format, va_list args);
 
+// The same for the arguments after format.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace cofil
