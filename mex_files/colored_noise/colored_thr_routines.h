@@ -16,7 +16,7 @@ struct ColoredThrParams {
   float prefilter_factor;
   float threshold_factor;
   float match_threshold;
-  int ring_rows;
+  long long ring_rows;  // ring_rows_for(search_radius)
   float prefilter_scale;
   int sparse_count_threshold;
   const float* fwd_block_transform;

@@ -15,7 +15,7 @@ struct ColoredWienerParams {
   int step;
   float wiener_cut_factor;
   float match_threshold;
-  int ring_rows;
+  long long ring_rows;  // ring_rows_for(search_radius)
   const float* coeff_sigma;
   const float* fwd_block_transform;
   const float* inv_block_transform;

@@ -65,23 +65,22 @@ class SharpenStage {
         n_(Forms::kSize ? Forms::kSize : w.block_size),
         S_(n_ * n_),
         W_(w.N - n_ + 1),
-        Ns_(2 * w.search_radius + 1),
         forms_{n_},
         scan_{w.M,
               w.N,
               n_,
               w.max_group_size,
               w.step,
-              Ns_,
+              ring_rows_for(w.search_radius),
               w.predict_radius,
               w.full_search_period,
               w.match_threshold},
         geo_(scan_),
         block_tx_(block_tx),
         group_tx_(group_tx),
-        ring_(Ns_, std::max(W_, 0), S_),
-        means_(static_cast<size_t>(Ns_) * std::max(W_, 0) + kMatchLanes),
-        grouped_(static_cast<size_t>(Ns_) * std::max(W_, 0), 0),
+        ring_(geo_.slots, std::max(W_, 0), S_),
+        means_(static_cast<size_t>(geo_.slots) * std::max(W_, 0) + kMatchLanes),
+        grouped_(static_cast<size_t>(geo_.slots) * std::max(W_, 0), 0),
         denominator_(static_cast<size_t>(w.M) * w.N, 0.0f),
         ref_spectrum_(S_),
         block_(S_),
@@ -93,7 +92,7 @@ class SharpenStage {
         weight_(S_),
         kept_(S_) {
     std::fill(f.estimate, f.estimate + denominator_.size(), 0.0f);
-    if (f.prefilter) lists_.resize(static_cast<size_t>(Ns_) * std::max(W_, 0) * (S_ + 1));
+    if (f.prefilter) lists_.resize(static_cast<size_t>(geo_.slots) * std::max(W_, 0) * (S_ + 1));
   }
 
   void run() {
@@ -279,7 +278,7 @@ class SharpenStage {
 
   WalkParams w_;
   FilterParams f_;
-  int n_, S_, W_, Ns_;
+  int n_, S_, W_;
   Forms forms_;
   ScanParams scan_;
   RingGeometry geo_;

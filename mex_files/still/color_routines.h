@@ -17,7 +17,7 @@ struct ColorThrParams {
   float threshold_factor;
   float sigma;
   float match_threshold;
-  int ring_rows;
+  long long ring_rows;  // ring_rows_for(search_radius)
   int predict_radius;
   int full_search_period;
   int sparse_count_threshold;
@@ -46,7 +46,7 @@ struct ColorWienerParams {
   int step;
   float sigma;
   float match_threshold;
-  int ring_rows;
+  long long ring_rows;  // ring_rows_for(search_radius)
   int predict_radius;
   int full_search_period;
   const float* fwd_block_transform;

@@ -4,6 +4,7 @@
 // the coloured-noise stages.
 #pragma once
 
+#include "engine/scan.h"
 #include "gateway.h"
 
 namespace cofil {
@@ -63,7 +64,7 @@ bool read_common_inputs(const mxArray* const prhs[], const StagePositions& at, P
   const bool cells_empty = gw::checked_group_cells(prhs[at.fwd_group_transforms],
                                                    prhs[at.inv_group_transforms], p.max_group_size);
 
-  p.ring_rows = 2 * radius + 1;
+  p.ring_rows = ring_rows_for(radius);
   p.fwd_block_transform = static_cast<const float*>(mxGetData(prhs[at.fwd_block_transform]));
   p.inv_block_transform = static_cast<const float*>(mxGetData(prhs[at.inv_block_transform]));
   return cells_empty;

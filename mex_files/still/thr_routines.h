@@ -17,7 +17,7 @@ struct ThrParams {
   float threshold_factor;
   float sigma;
   float match_threshold;
-  int ring_rows;
+  long long ring_rows;  // ring_rows_for(search_radius)
   int predict_radius;
   int full_search_period;
   int sparse_count_threshold;

@@ -14,7 +14,7 @@ struct WienerParams {
   int step;
   float sigma;
   float match_threshold;
-  int ring_rows;
+  long long ring_rows;  // ring_rows_for(search_radius)
   int predict_radius;
   int full_search_period;
   const float* fwd_block_transform;

@@ -139,15 +139,16 @@ Case random_case(Random& rnd, SharpenVariant v) {
   return c;
 }
 
+constexpr SharpenVariant kEveryVariant[] = {
+    SharpenVariant::kGeneral,    SharpenVariant::kSize7,          SharpenVariant::kSize8,
+    SharpenVariant::kBior15,     SharpenVariant::kBior15TwoLevel, SharpenVariant::kAny1D,
+    SharpenVariant::kAny1D8,     SharpenVariant::kThr2D,          SharpenVariant::kThr2D8,
+    SharpenVariant::kAny1DThr2D, SharpenVariant::kAny1DThr2D8};
+
 TEST(SharpenMatchesLiteral, EveryRoutineToTheBit) {
-  const SharpenVariant variants[] = {
-      SharpenVariant::kGeneral,    SharpenVariant::kSize7,          SharpenVariant::kSize8,
-      SharpenVariant::kBior15,     SharpenVariant::kBior15TwoLevel, SharpenVariant::kAny1D,
-      SharpenVariant::kAny1D8,     SharpenVariant::kThr2D,          SharpenVariant::kThr2D8,
-      SharpenVariant::kAny1DThr2D, SharpenVariant::kAny1DThr2D8};
   Random rnd(2026);
   for (int trial = 0; trial < 600; ++trial) {
-    const SharpenVariant v = variants[trial % 11];
+    const SharpenVariant v = kEveryVariant[trial % 11];
     Case c = random_case(rnd, v);
     run_sharpen_variant(v, c.p);
     const std::vector<float> expected = literal_sharpen::run(c.p, v);
@@ -165,12 +166,7 @@ TEST(SharpenMatchesLiteral, EveryRoutineToTheBit) {
 // its upper half), in every routine: a radius of 4 offers 80 candidates and
 // the threshold accepts them all.
 TEST(SharpenMatchesLiteral, GroupsOf64) {
-  const SharpenVariant variants[] = {
-      SharpenVariant::kGeneral,    SharpenVariant::kSize7,          SharpenVariant::kSize8,
-      SharpenVariant::kBior15,     SharpenVariant::kBior15TwoLevel, SharpenVariant::kAny1D,
-      SharpenVariant::kAny1D8,     SharpenVariant::kThr2D,          SharpenVariant::kThr2D8,
-      SharpenVariant::kAny1DThr2D, SharpenVariant::kAny1DThr2D8};
-  for (SharpenVariant v : variants) {
+  for (SharpenVariant v : kEveryVariant) {
     Random rnd(11);
     Case c = random_case(rnd, v);
     SharpenParams& p = c.p;
@@ -183,6 +179,30 @@ TEST(SharpenMatchesLiteral, GroupsOf64) {
     p.predict_radius = 2;
     p.match_threshold = 1e9f;
     p.sharpen_exponent = 0.7f;
+    c.image = make_image(rnd, p.M, p.N, 1);
+    c.estimate.assign(p.M * p.N, -1.0f);
+    point_at_arrays(c, literal_sharpen::shape_of(v).cells);
+    run_sharpen_variant(v, p);
+    EXPECT_EQ(first_difference(c.estimate, literal_sharpen::run(p, v)), c.estimate.size())
+        << "variant " << static_cast<int>(v) << " n " << p.block_size;
+  }
+}
+
+// A search radius of every block row, the largest accepted, in every routine
+// on a tall image: the ring has more than twice the image's block rows, the
+// stage stores only the image's, and the skip rule reads the radius itself.
+TEST(SharpenMatchesLiteral, RadiusOfEveryBlockRow) {
+  for (SharpenVariant v : kEveryVariant) {
+    Random rnd(5);
+    Case c = random_case(rnd, v);
+    SharpenParams& p = c.p;
+    p.M = p.block_size + 31;
+    p.N = p.block_size + 35;
+    p.search_radius = p.M - p.block_size + 1;
+    p.step = 2;
+    p.full_search_period = 3;
+    p.predict_radius = 2;
+    p.skip_grouped = true;
     c.image = make_image(rnd, p.M, p.N, 1);
     c.estimate.assign(p.M * p.N, -1.0f);
     point_at_arrays(c, literal_sharpen::shape_of(v).cells);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -116,9 +117,14 @@ struct RecordingStage {
   std::map<int, std::set<int>> candidate_rows;     // reference row -> block rows measured
   std::vector<std::pair<int, int>> references;     // (block row, column)
   std::vector<int> pending_slots;                  // candidates of the current reference
+  int highest_slot = -1;                           // of every row, reference and candidate
 
-  void compute_row(int x, int slot) { rows_computed.push_back({x, slot}); }
-  bool match(int, int cand, float bound, float& d) {
+  void compute_row(int x, int slot) {
+    rows_computed.push_back({x, slot});
+    highest_slot = std::max(highest_slot, slot);
+  }
+  bool match(int ref, int cand, float bound, float& d) {
+    highest_slot = std::max({highest_slot, ref / geo.block_cols, cand / geo.block_cols});
     pending_slots.push_back(cand / geo.block_cols);
     d = 1.0f + cand % 7;
     return d < bound;
@@ -135,7 +141,41 @@ struct RecordingStage {
 };
 
 ScanParams params(int M, int N, int n, int step, int radius, int period, int predict) {
-  return {M, N, n, 8, step, 2 * radius + 1, predict, period, 100.0f};
+  return {M, N, n, 8, step, ring_rows_for(radius), predict, period, 100.0f};
+}
+
+// The ring's size from the radius and what the stages store of it, up to the
+// largest radius the gateways accept (the image's block rows, at most INT_MAX):
+// a ring of more rows than the image has keeps each block row in the slot of
+// its own number.
+TEST(RingGeometry, RowsSlotsAndRowsOfSlotsAtTheLimits) {
+  const int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int M, N, n, radius;
+    long long ring_rows;
+    int slots;
+    int l, slot, row;  // block row l in slot slot_of_row(l); slot holds `row` meanwhile
+  };
+  const std::vector<Case> cases = {
+      {26, 10, 4, 0, 1, 1, 22, 0, 22},
+      {26, 10, 4, 1, 3, 3, 22, 0, 21},
+      {26, 10, 4, 3, 7, 7, 22, 0, 21},
+      {26, 10, 4, 22, 45, 23, 22, 0, 0},  // reaches every block row from any
+      {26, 10, 4, 23, 47, 23, 22, 0, 0},  // the image's extent, the largest accepted
+      {(1 << 30) + 5, 1, 1, 1 << 30, (1LL << 31) + 1, (1 << 30) + 5, (1 << 30) + 4, 4, 4},
+      {(1 << 30) + 5, 1, 1, 1 << 30, (1LL << 31) + 1, (1 << 30) + 5, 0, 1 << 30, 1 << 30},
+      {kMax, 1, 1, kMax, (1LL << 32) - 1, kMax, kMax - 1, 0, 0},
+      {kMax, 1, 1, kMax - 1, (1LL << 32) - 3, kMax, kMax - 1, kMax - 1, kMax - 1},
+  };
+  for (const Case& c : cases) {
+    const RingGeometry geo(params(c.M, c.N, c.n, 1, c.radius, 1, 0));
+    const std::string where = "M " + std::to_string(c.M) + " radius " + std::to_string(c.radius);
+    EXPECT_EQ(geo.ring_rows, c.ring_rows) << where;
+    EXPECT_EQ(geo.radius, c.radius) << where;
+    EXPECT_EQ(geo.slots, c.slots) << where;
+    EXPECT_EQ(geo.slot_of_row(c.l), c.l % c.ring_rows) << where;
+    EXPECT_EQ(geo.block_row_of_slot(c.slot, c.l), c.row) << where << " l " << c.l;
+  }
 }
 
 TEST(ReferenceScan, RingFillsEachRowOnceIntoItsSlot) {
@@ -187,6 +227,32 @@ TEST(ReferenceScan, PredictiveWindowsStayInsideTheComputedBand) {
   }
   // The last row still searches back to row 16 (slots 2 ... 5 at the seam).
   EXPECT_EQ(*st.candidate_rows[19].begin(), 16);
+}
+
+// A radius of every block row reaches nothing that one row less does not, so
+// the scan asks the stage for the same rows, slots and candidates. Rings of
+// more rows than the image use only the slots of block rows, the ones the
+// stages store (every slot recorded is below the image's block rows).
+TEST(ReferenceScan, RingsLargerThanTheImageUseOnlyTheSlotsOfBlockRows) {
+  const int M = 23, N = 12, n = 4, A = M - n + 1;  // 20 block rows, 9 block columns
+  for (const int period : {1, 3}) {
+    for (const int predict : {1, 2, 7}) {
+      std::vector<RecordingStage> runs;
+      for (int radius = A / 2; radius <= A; ++radius) {
+        const ScanParams p = params(M, N, n, 2, radius, period, predict);
+        RecordingStage st(p, 2);
+        reference_scan(p, st);
+        for (auto [x, slot] : st.rows_computed) EXPECT_EQ(slot, x) << "radius " << radius;
+        EXPECT_EQ(st.highest_slot, A - 1) << "radius " << radius;
+        runs.push_back(std::move(st));
+      }
+      const RecordingStage& extent = runs.back();
+      const RecordingStage& one_less = runs[runs.size() - 2];
+      EXPECT_EQ(extent.rows_computed, one_less.rows_computed) << period << " " << predict;
+      EXPECT_EQ(extent.candidate_rows, one_less.candidate_rows) << period << " " << predict;
+      EXPECT_EQ(extent.references, one_less.references) << period << " " << predict;
+    }
+  }
 }
 
 }  // namespace

@@ -35,6 +35,29 @@ TEST(WienerSeed, IsTheSubnormalSingle) {
   EXPECT_GT(rows * 0.0f + kWienerEnergySeed * 1.0f, 0.0f);
 }
 
+// The seed is scaled by ring_rows² · coefficients, which passes the int range
+// from ring_rows · n = 46341 (radius 2896 with 8 x 8 blocks) and reaches
+// (2^32 - 1)² at the gateways' limits: counted exactly, rounded once.
+TEST(WienerSeed, CountOfRingPositionsAndCoefficientsIsExactPastTheIntRange) {
+  struct Case {
+    long long ring_rows;
+    int coeffs;
+    float count;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, 1.0f},                   // radius 0, 1 x 1 blocks
+      {3, 64, 576.0f},                // radius 1
+      {5791, 64, 2146283520.0f},      // radius 2895: 2146283584, the last within an int
+      {5793, 64, 2147766272.0f},      // radius 2896: 2147766336, past it
+      {(1LL << 31) + 1, 1, 0x1p62f},  // radius 2^30
+      {(1LL << 32) - 1, 1, 0x1p64f},  // radius INT_MAX, an image of INT_MAX x 1
+      {286331153, 225, 0x1p64f},      // 15 x 15 blocks: ring_rows · 15 = 2^32 - 1
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(float_bits(ring_coefficient_count(c.ring_rows, c.coeffs)), float_bits(c.count))
+        << c.ring_rows << " rows, " << c.coeffs << " coefficients";
+}
+
 TEST(SparseList, ListsStrictlyAboveThresholdInAscendingOrder) {
   struct Case {
     std::vector<float> spectrum;

@@ -46,9 +46,9 @@ class ColoredThresholdStage : private HardThresholdBuffers {
         model_(s.coeff_sigma, coeffs_),
         block_tx_(block_tx),
         group_tx_(group_tx),
-        spectra_(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_),
+        spectra_(geo_.slots, std::max(geo_.block_cols, 0), coeffs_),
         ref_spectrum_(coeffs_) {
-    const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
+    const size_t positions = static_cast<size_t>(geo_.slots) * std::max(geo_.block_cols, 0);
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
     means_.resize(positions + kMatchLanes);  // lanes past the last column read one run on
     denominator_.assign(pixels, 0.0f);

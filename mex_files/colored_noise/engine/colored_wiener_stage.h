@@ -42,8 +42,8 @@ class ColoredWienerStage {
         coeffs_(n_ * n_),
         block_tx_(block_tx),
         group_tx_(group_tx),
-        basic_(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_),
-        noisy_(p.ring_rows, std::max(geo_.block_cols, 0), coeffs_),
+        basic_(geo_.slots, std::max(geo_.block_cols, 0), coeffs_),
+        noisy_(geo_.slots, std::max(geo_.block_cols, 0), coeffs_),
         ref_spectrum_(coeffs_),
         block_(coeffs_),
         spectrum_(coeffs_),
@@ -120,7 +120,6 @@ class ColoredWienerStage {
     gather_members(noisy_, members, K, A, v);
     forward_rows_along_group(group_tx_, v, K, A, ng);
 
-    const int R = p_.ring_rows;
     const float cut = s_.wiener_cut_factor;
     // Gains side by side; each value's energy term replaces its basic value, and
     // the terms are then summed coefficient by coefficient, along the group within.
@@ -137,8 +136,7 @@ class ColoredWienerStage {
         brow[i] = ((g * g) * s) * s;
       }
     }
-    // The count in 64 bits: tall images with wide searches pass the int range.
-    float energy = static_cast<float>(static_cast<long long>(R) * A * R) * kColoredWienerSeed;
+    float energy = ring_coefficient_count(p_.ring_rows, A) * kColoredWienerSeed;
     for (int i = 0; i < A; ++i)
       for (int j = 0; j < K; ++j) energy = energy + bg[static_cast<size_t>(j) * A + i];
 

@@ -49,12 +49,12 @@ class HardThresholdStage : private HardThresholdBuffers {
         ref_spectrum_(coeffs_),
         strip_(static_cast<size_t>(n_) * std::max(p.N, 0)),
         totals_(std::max(geo_.block_cols, 0)) {
-    const size_t positions = static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0);
+    const size_t positions = static_cast<size_t>(geo_.slots) * std::max(geo_.block_cols, 0);
     const size_t pixels = static_cast<size_t>(p.M) * p.N;
     for (const auto& c : channels) {
       Ring r;
       r.in = c;
-      r.spectra = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), block_coeffs());
+      r.spectra = SpectrumRing(geo_.slots, std::max(geo_.block_cols, 0), block_coeffs());
       r.means.resize(positions + kMatchLanes);
       r.denominator.assign(pixels, 0.0f);
       std::fill(c.numerator, c.numerator + pixels, 0.0f);

@@ -15,13 +15,17 @@
 
 namespace cofil {
 
+// The ring holds the block rows within search_radius of the current one:
+// 2 * search_radius + 1, past the int range from radius 2^30 on.
+constexpr long long ring_rows_for(int search_radius) { return 2LL * search_radius + 1; }
+
 struct ScanParams {
   int M;  // image rows
   int N;  // image columns
   int block_size;
   int max_group_size;
   int step;
-  int ring_rows;
+  long long ring_rows;  // ring_rows_for(search_radius)
   int predict_radius;
   int full_search_period;
   float match_threshold;
@@ -31,23 +35,42 @@ struct ScanParams {
 struct RingGeometry {
   int block_rows;  // M - n + 1
   int block_cols;  // N - n + 1 (ring positions per slot)
-  int ring_rows;
+  long long ring_rows;
   int radius;  // ring_rows / 2
+  // The slots that ever hold a block row, the rows the stages store. A ring of
+  // more rows than the image has keeps block row x in slot x (x mod ring_rows),
+  // so its slots from block_rows on stay unused.
+  int slots;
 
   RingGeometry(const ScanParams& p)
       : block_rows(p.M - p.block_size + 1),
         block_cols(p.N - p.block_size + 1),
         ring_rows(p.ring_rows),
-        radius(p.ring_rows / 2) {}
+        radius(static_cast<int>(p.ring_rows / 2)),
+        slots(static_cast<int>(std::clamp<long long>(p.ring_rows, 0, std::max(block_rows, 0)))) {}
 
-  // Block row of a ring slot while block row l (in slot l mod ring_rows) is handled.
+  // The slot of block row x (0 <= x < block_rows): x mod ring_rows, which is
+  // x mod slots.
+  int slot_of_row(int x) const { return x % slots; }
+
+  // Block row of a ring slot while block row l is handled.
   int block_row_of_slot(int slot, int l) const {
-    int d = slot - l % ring_rows;
+    long long d = slot - slot_of_row(l);
     if (d > radius) d -= ring_rows;
     if (d < -radius) d += ring_rows;
-    return l + d;
+    return static_cast<int>(l + d);
   }
 };
+
+// ring_rows · coeffs · ring_rows, the count the Wiener energy seed is scaled
+// by, rounded once to single. For n x n blocks it passes the int range once
+// ring_rows · n passes 46340; it is exact in 64 bits unsigned, since the
+// gateways keep the radius within the image's block rows: ring_rows · n is at
+// most 2·M·N + 1 < 2^32.
+inline float ring_coefficient_count(long long ring_rows, int coeffs) {
+  const uint64_t R = static_cast<uint64_t>(ring_rows);
+  return static_cast<float>(R * static_cast<uint64_t>(coeffs) * R);
+}
 
 // Largest power of two not above the accepted count, capped at 64.
 inline int group_size_for(int accepted) {
@@ -122,11 +145,12 @@ inline int rows_at_once(int runs) {
 }
 
 // Room for the lanes of one full-search window: its runs of columns, for
-// kMatchRowsMax rows.
+// kMatchRowsMax rows. A window spans at most ring_rows block rows and columns,
+// and no more than the image has (slots rows, block_cols columns).
 struct LaneBuffers {
-  explicit LaneBuffers(int radius)
-      : run_masks((2 * radius + 1) / kMatchLanes + 2),
-        rows(2 * static_cast<size_t>(radius) + 1 + 2 * kMatchRowsMax),
+  explicit LaneBuffers(const RingGeometry& geo)
+      : run_masks(std::min<long long>(geo.ring_rows, geo.block_cols) / kMatchLanes + 2),
+        rows(static_cast<size_t>(geo.slots) + 2 * kMatchRowsMax),
         runs(run_masks.size() * kMatchRowsMax),
         run_rows(runs.size()),
         passes(runs.size()),
@@ -146,12 +170,13 @@ struct LaneBuffers {
   }
 
   // Runs of `runs` columns from first_run for block rows rows[0 ... n - 1] (in
-  // ring slots mod R), the rows next[0 ... n - 1] to be measured after them;
+  // their ring slots), the rows next[0 ... n - 1] to be measured after them;
   // returns the number of runs.
-  int set_runs(const int* block_rows, const int* next, int n, int R, int first_run, int runs) {
+  int set_runs(const RingGeometry& geo, const int* block_rows, const int* next, int n,
+               int first_run, int runs) {
     int count = 0;
     for (int r = 0; r < n; ++r) {
-      const int slot = block_rows[r] % R, next_slot = next[r] % R;
+      const int slot = geo.slot_of_row(block_rows[r]), next_slot = geo.slot_of_row(next[r]);
       for (int k = 0; k < runs; ++k) {
         this->runs[count] = {slot, first_run + k * kMatchLanes, next_slot};
         run_rows[count] = block_rows[r];
@@ -182,8 +207,9 @@ struct LaneBuffers {
 // few rows at once; lanes that fail the bound now fail every later, lower bound.
 template <class Stage>
 void full_search_nearest_first(Stage& stage, BestList& best, RankedCandidates& ranked,
-                               LaneBuffers& buf, int ref, int l, int R, int U, int x0, int x1,
-                               int y0, int y1) {
+                               LaneBuffers& buf, const RingGeometry& geo, int ref, int l, int x0,
+                               int x1, int y0, int y1) {
+  const int U = geo.block_cols;
   const int first_run = y0 - y0 % kMatchLanes;
   const int runs = buf.set_columns(y0, y1);
   const int step = rows_at_once(runs);
@@ -198,7 +224,8 @@ void full_search_nearest_first(Stage& stage, BestList& best, RankedCandidates& r
   ranked.reset(best.worst());
   for (int first = 0; first < n; first += step) {
     const int* rows = buf.rows.data() + first;
-    const int count = buf.set_runs(rows, rows + step, std::min(step, n - first), R, first_run, runs);
+    const int count =
+        buf.set_runs(geo, rows, rows + step, std::min(step, n - first), first_run, runs);
     stage.match_runs(ref, buf.runs.data(), count, ranked.worst(), buf.partials.data(),
                      buf.passes.data());
     for (int c = 0; c < count; ++c) {
@@ -244,7 +271,8 @@ struct skips_references<Stage,
 template <bool kShiftByColumnStep = false, class Stage>
 void reference_scan(const ScanParams& p, Stage& stage) {
   const RingGeometry geo(p);
-  const int A = geo.block_rows, U = geo.block_cols, R = p.ring_rows, G = geo.radius;
+  const int A = geo.block_rows, U = geo.block_cols, G = geo.radius;
+  const long long R = geo.ring_rows;
   const int N2 = p.max_group_size, g = p.predict_radius;
   if (A <= 0 || U <= 0) return;
 
@@ -252,21 +280,24 @@ void reference_scan(const ScanParams& p, Stage& stage) {
   // list are those a list of 63 keeps (same ties), so a larger max_group_size
   // changes nothing but the memory.
   BestList best(std::min(N2, 64));
-  std::vector<uint8_t> visited(p.full_search_period > 1 ? static_cast<size_t>(R) * U : 0, 0);
+  std::vector<uint8_t> visited(p.full_search_period > 1 ? static_cast<size_t>(geo.slots) * U : 0,
+                               0);
   // Each ring position enters the candidate list at most once per search (the
   // product is bounded by the positions before it is formed: it can pass 64 bits).
   const long long window = 2LL * std::max(g, 0) + 1;
-  const long long positions = static_cast<long long>(R) * U;
+  const long long positions = static_cast<long long>(geo.slots) * U;
   const long long cand_cap = window <= positions / window && N2 <= positions / (window * window)
                                  ? static_cast<long long>(N2) * window * window
                                  : positions;
   std::vector<int> candidates(p.full_search_period > 1 ? cand_cap : 0);
   int members[64];
-  LaneBuffers lanes(G);
+  LaneBuffers lanes(geo);
   RankedCandidates ranked(best.size() - 1);
 
+  // Slots run up to R - 1, past the int range for the widest rings; the
+  // slots that hold rows do not (see RingGeometry::slots).
   for (int x = 0; x < G; ++x) stage.compute_row(x, x);
-  int fill_slot = G, oldest_slot = G;
+  long long fill_slot = G, oldest_slot = G;
 
   auto consider = [&](int ref, int cand) {
     float d;
@@ -276,9 +307,9 @@ void reference_scan(const ScanParams& p, Stage& stage) {
   int row_counter = p.step - 1;
   int col_step = p.step;
   for (int l = 0; l < A; ++l) {
-    const int i = l % R;
-    if (l + G <= A - 1) {
-      stage.compute_row(l + G, fill_slot);
+    const int i = geo.slot_of_row(l);
+    if (G <= A - 1 - l) {
+      stage.compute_row(l + G, static_cast<int>(fill_slot));
       fill_slot = (fill_slot + 1) % R;
       oldest_slot = fill_slot;
     } else {
@@ -303,17 +334,19 @@ void reference_scan(const ScanParams& p, Stage& stage) {
       best.reset(p.match_threshold);
 
       if (J % p.full_search_period == 0) {
-        const int x0 = std::max(l - G, 0), x1 = std::min(l + G, A - 1);
-        const int y0 = std::max(J - G, 0), y1 = std::min(J + G, U - 1);
+        // l + G and J + G can pass the int range; the distances to the
+        // image's edges cannot.
+        const int x0 = std::max(l - G, 0), x1 = l + std::min(G, A - 1 - l);
+        const int y0 = std::max(J - G, 0), y1 = J + std::min(G, U - 1 - J);
         if (!stage.batched()) {
           for (int x = x0; x <= x1; ++x) {
-            const int base = (x % R) * U;
+            const int base = geo.slot_of_row(x) * U;
             for (int y = y0; y <= y1; ++y) {
               if (base + y != ref) consider(ref, base + y);
             }
           }
         } else {
-          full_search_nearest_first(stage, best, ranked, lanes, ref, l, R, U, x0, x1, y0, y1);
+          full_search_nearest_first(stage, best, ranked, lanes, geo, ref, l, x0, x1, y0, y1);
         }
       } else if (prev_group > 0) {
         int count = 0;
@@ -325,14 +358,15 @@ void reference_scan(const ScanParams& p, Stage& stage) {
           const long long centre = static_cast<long long>(c) + shift;
           const int y0 = static_cast<int>(std::clamp<long long>(centre - g, 0, U));
           const int y1 = static_cast<int>(std::clamp<long long>(centre + g, -1, U - 1));
-          int a = static_cast<int>(std::clamp<long long>(static_cast<long long>(s) - g, 0, R));
-          int b = static_cast<int>(std::clamp<long long>(static_cast<long long>(s) + g + 1, 0, R));
+          long long a = std::clamp<long long>(static_cast<long long>(s) - g, 0, R);
+          long long b = std::clamp<long long>(static_cast<long long>(s) + g + 1, 0, R);
           // The window stops at the ring's seams: rows not computed yet, or
-          // already replaced by newer rows.
+          // already replaced by newer rows. Then it lies within the slots
+          // that hold rows.
           if (0 < fill_slot - s && fill_slot - s <= g) b = fill_slot;
           if (0 <= s - oldest_slot && s - oldest_slot < g) a = oldest_slot;
           for (int y = y0; y <= y1; ++y) {
-            for (int slot = a; slot < b; ++slot) {
+            for (int slot = static_cast<int>(a); slot < b; ++slot) {
               const int pos = slot * U + y;
               if (!visited[pos]) {
                 visited[pos] = 1;

@@ -53,8 +53,8 @@ class WienerStage {
     for (const auto& c : channels) {
       Ring r;
       r.in = c;
-      r.basic = SpectrumRing(p.ring_rows, std::max(geo_.block_cols, 0), block_coeffs());
-      r.noisy.resize(static_cast<size_t>(p.ring_rows) * std::max(geo_.block_cols, 0) *
+      r.basic = SpectrumRing(geo_.slots, std::max(geo_.block_cols, 0), block_coeffs());
+      r.noisy.resize(static_cast<size_t>(geo_.slots) * std::max(geo_.block_cols, 0) *
                      block_coeffs());
       r.denominator.assign(pixels, 0.0f);
       std::fill(c.numerator, c.numerator + pixels, 0.0f);
@@ -160,7 +160,6 @@ class WienerStage {
       std::copy_n(noisy_spectrum(r, members[m]), A, spectra + static_cast<size_t>(m) * A);
     forward_rows_along_group(group_tx_, spectra, K, A, ng);
 
-    const int R = p_.ring_rows;
     // The gains of all coefficients side by side; the energy sums their squares
     // one by one, coefficient by coefficient and along the group within.
     const float s2 = r.in.variance;
@@ -172,7 +171,7 @@ class WienerStage {
       gain[q] = bb / (s2 + bb);
       ng[q] *= gain[q];
     }
-    float energy = static_cast<float>(R * A * R) * kWienerEnergySeed;
+    float energy = ring_coefficient_count(p_.ring_rows, A) * kWienerEnergySeed;
     // The energy is one chain of additions, each waiting for the last; it goes
     // on between the members' inverse transforms, which do not depend on it, so
     // the processor runs both at once. After member m it has reached
