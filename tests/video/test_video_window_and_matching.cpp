@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "frame_window.h"
@@ -107,6 +108,60 @@ TEST(PositionCode, PacksColumnHighAndRowLowAndPredictsTheNextCentre) {
   EXPECT_EQ(p.slow, 30);
   // A centre left of the frame wraps and unpacks by the same arithmetic.
   EXPECT_EQ(cv::position_code(-1, 0), 0xFFFFFFFFu);
+}
+
+// A best match p1 anywhere in a frame of up to 2^31 - 1 block positions a
+// side, the centre p0 decoded from 16 bits a coordinate: the predicted centre
+// is exact (from p1 = 2^30 on it passes 32 bits), and packs into the code the
+// wrapping 32-bit sum gives.
+TEST(PositionCode, PredictedCentresAreExactAndPackAsTheWrappingSum) {
+  const int64_t kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Case {
+    cv::BlockPoint p1, p0, centre;
+    uint32_t code;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0}, {0, 0}, {0, 0}, 0u},
+      {{1, 0}, {65535, 65535}, {-65533, -65535}, 0x0000'0003u},
+      {{(1 << 30) - 1, 0}, {0, 0}, {(1LL << 31) - 2, 0}, 0x7FFF'FFFEu},
+      {{1 << 30, 1 << 30}, {0, 0}, {1LL << 31, 1LL << 31}, 0x8000'0000u},
+      {{1 << 30, 3}, {1, 7}, {(1LL << 31) - 1, -1}, 0x7FFE'FFFFu},
+      {{kMax, kMax}, {0, 0}, {2 * kMax, 2 * kMax}, 0xFFFD'FFFEu},
+      {{kMax, 0}, {65535, 0}, {2 * kMax - 65535, 0}, 0xFFFE'FFFFu},
+      // Not positions a matcher holds, but the arithmetic does not overflow.
+      {{kMin, kMin}, {kMax, kMax}, {2 * kMin - kMax, 2 * kMin - kMax}, 0x8001'0001u},
+  };
+  for (const Case& c : cases) {
+    const cv::BlockPoint p = cv::predicted_centre(c.p1, c.p0);
+    EXPECT_EQ(p.fast, c.centre.fast) << c.p1.fast << " " << c.p0.fast;
+    EXPECT_EQ(p.slow, c.centre.slow) << c.p1.slow << " " << c.p0.slow;
+    EXPECT_EQ(cv::position_code(p.fast, p.slow), c.code) << c.p1.fast << " " << c.p1.slow;
+  }
+}
+
+// A full-search window about a position inside the frame, clipped to it, for
+// radii up to INT_MAX and frames of up to INT_MAX block positions a side.
+TEST(ClippedSpan, StaysInsideTheFrameWhereCentrePlusRadiusPassesTheIntRange) {
+  const int kMax = INT32_MAX;
+  struct Case {
+    int centre, r, extent, lo, hi;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 1, 0, 0},
+      {5, 1, 10, 4, 6},
+      {5, 3, 7, 2, 6},
+      {0, kMax, 1, 0, 0},
+      {0, kMax, kMax, 0, kMax - 1},
+      {kMax - 1, kMax, kMax, 0, kMax - 1},
+      {1 << 30, 1 << 30, kMax, 0, kMax - 1},
+      {(1 << 30) + 5, 1 << 30, kMax, 5, kMax - 1},
+      {(1 << 30) - 5, 1 << 30, kMax, 0, kMax - 4},
+  };
+  for (const Case& c : cases) {
+    const cv::Span s = cv::clipped_span(c.centre, c.r, c.extent);
+    EXPECT_EQ(s.lo, c.lo) << c.centre << " " << c.r << " " << c.extent;
+    EXPECT_EQ(s.hi, c.hi) << c.centre << " " << c.r << " " << c.extent;
+  }
 }
 
 // Lists of NF slots x NB entries from per-slot distances (worst first).

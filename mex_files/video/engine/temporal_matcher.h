@@ -23,6 +23,16 @@
 
 namespace cofil::video {
 
+// Positions centre - r ... centre + r clipped to 0 ... extent - 1, for a centre
+// inside (0 <= centre < extent) and r >= 0. centre + r can pass the int range;
+// the distance to the far edge cannot.
+struct Span {
+  int lo, hi;
+};
+inline Span clipped_span(int centre, int r, int extent) {
+  return {centre - std::min(r, centre), centre + std::min(r, extent - 1 - centre)};
+}
+
 // The distance of a candidate block Q to the reference block R (n x n, in
 // M-row frames) is a sum of squared differences, block columns outer and rows
 // inner, from a start value. A candidate whose first half of the columns
@@ -40,7 +50,7 @@ class TemporalMatcher {
         NB_(p.best_per_frame),
         tau_(p.match_threshold),
         beta_(p.same_frame_bias),
-        r_(clamp_radius(p.search_radius)),
+        r_(std::max(0, p.search_radius)),
         g_(std::max(0, p.predict_radius)),
         first_bound_(rules.bound_starts_at_threshold ? tau_ : std::min(kDistanceInit, tau_)),
         lists_(NF_, NB_) {
@@ -61,8 +71,8 @@ class TemporalMatcher {
     // A candidate's distance does not depend on the bound, so the distances
     // of the whole window are summed first, eight block rows at a time; the
     // bound tests and insertions then follow in the search order.
-    const int x_lo = std::max(x0 - r_, 0), x_hi = std::min(x0 + r_, A_ - 1);
-    const int y_lo = std::max(y0 - r_, 0), y_hi = std::min(y0 + r_, U_ - 1);
+    const auto [x_lo, x_hi] = clipped_span(x0, r_, A_);
+    const auto [y_lo, y_hi] = clipped_span(y0, r_, U_);
     const int rows = x_hi - x_lo + 1;  // at least the reference's own row
     halves_.resize(static_cast<size_t>(rows) * (y_hi - y_lo + 1));
     fulls_.resize(halves_.size());
@@ -193,15 +203,6 @@ class TemporalMatcher {
       }
     return d;
   }
-
-  // Radii are at least 0 (the gateways refuse a negative one), so the full
-  // search holds at least the reference's own position. Windows are clipped to
-  // the frame, so around a centre inside the frame (the full search and the
-  // adjacent frames) a radius beyond the frame's extent gathers what that
-  // extent gathers; clamping keeps the window bounds within int. A predicted
-  // centre may lie far outside the frame, so the predictive radius is not cut:
-  // its window is bounded in 64 bits.
-  int clamp_radius(int r) const { return std::max(0, std::min(r, std::max(A_, U_) + 1)); }
 
   const float* block(const float* frame, int x, int y) const {
     return frame + x + static_cast<size_t>(y) * M_;
@@ -358,6 +359,10 @@ class TemporalMatcher {
   size_t M_;
   int A_, U_, NF_, NB_;
   float tau_, beta_;
+  // Radii at least 0 (the gateways refuse a negative one), so the full search
+  // holds at least the reference's own position. Windows are clipped to the
+  // frame: in int around a centre inside it (the full search, the adjacent
+  // frames), in 64 bits around a predicted centre, which may lie far outside.
   int r_, g_;
   float first_bound_;
   BestLists lists_;
