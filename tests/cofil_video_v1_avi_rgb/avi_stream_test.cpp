@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "avi_test_support.h"
@@ -206,6 +209,26 @@ TEST(AviReader, ADroppedFrameReadsAsTheFrameBefore) {
     ASSERT_EQ(r.read(f, got.data(), r.frame_bytes(f)), kOk) << f;
     EXPECT_EQ(got, expected[f]) << f;
   }
+  std::remove(path.c_str());
+}
+
+// A file cut short after it was opened: what it no longer holds reads as the end of the file.
+TEST(AviReader, AFileCutAfterOpeningEndsInsideWhatItLost) {
+  const std::string path = temp_path("cut_later.avi");
+  const std::vector<uint8_t> bytes = handmade_file();
+  write_bytes(path, bytes);
+  const std::string strf = "strf";
+  const auto format = std::search(bytes.begin(), bytes.end(), strf.begin(), strf.end());
+  ASSERT_NE(format, bytes.end());
+  avi::StreamReader r;
+  ASSERT_EQ(r.open(path.c_str()), kOk);
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(format - bytes.begin()) + 8 + 20), 0);
+  std::vector<uint8_t> got(40);
+  int32_t size = 40;
+  EXPECT_EQ(r.read_format(got.data(), &size), avi::kFileRead);
+  EXPECT_EQ(r.failure(), "It ends inside its format block");
+  EXPECT_EQ(r.read(0, got.data(), 8), avi::kFileRead);
+  EXPECT_EQ(r.failure(), "It ends inside frame 0");
   std::remove(path.c_str());
 }
 
