@@ -162,6 +162,18 @@ TEST(SharpenMatchesLiteral, EveryRoutineToTheBit) {
   }
 }
 
+// Case c, its size or settings changed, run on a new image of its size in
+// variant v: the routine gives the literal's bits.
+void expect_literal_on_new_image(Random& rnd, Case& c, SharpenVariant v) {
+  const SharpenParams& p = c.p;
+  c.image = make_image(rnd, p.M, p.N, 1);
+  c.estimate.assign(p.M * p.N, -1.0f);
+  point_at_arrays(c, literal_sharpen::shape_of(v).cells);
+  run_sharpen_variant(v, c.p);
+  EXPECT_EQ(first_difference(c.estimate, literal_sharpen::run(c.p, v)), c.estimate.size())
+      << "variant " << static_cast<int>(v) << " n " << p.block_size;
+}
+
 // Groups of 64 blocks (the longest Haar transform and the level factors of
 // its upper half), in every routine: a radius of 4 offers 80 candidates and
 // the threshold accepts them all.
@@ -179,12 +191,7 @@ TEST(SharpenMatchesLiteral, GroupsOf64) {
     p.predict_radius = 2;
     p.match_threshold = 1e9f;
     p.sharpen_exponent = 0.7f;
-    c.image = make_image(rnd, p.M, p.N, 1);
-    c.estimate.assign(p.M * p.N, -1.0f);
-    point_at_arrays(c, literal_sharpen::shape_of(v).cells);
-    run_sharpen_variant(v, p);
-    EXPECT_EQ(first_difference(c.estimate, literal_sharpen::run(p, v)), c.estimate.size())
-        << "variant " << static_cast<int>(v) << " n " << p.block_size;
+    expect_literal_on_new_image(rnd, c, v);
   }
 }
 
@@ -203,12 +210,7 @@ TEST(SharpenMatchesLiteral, RadiusOfEveryBlockRow) {
     p.full_search_period = 3;
     p.predict_radius = 2;
     p.skip_grouped = true;
-    c.image = make_image(rnd, p.M, p.N, 1);
-    c.estimate.assign(p.M * p.N, -1.0f);
-    point_at_arrays(c, literal_sharpen::shape_of(v).cells);
-    run_sharpen_variant(v, p);
-    EXPECT_EQ(first_difference(c.estimate, literal_sharpen::run(p, v)), c.estimate.size())
-        << "variant " << static_cast<int>(v) << " n " << p.block_size;
+    expect_literal_on_new_image(rnd, c, v);
   }
 }
 

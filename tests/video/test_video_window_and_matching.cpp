@@ -158,7 +158,7 @@ TEST(ClippedSpan, StaysInsideTheFrameWhereCentrePlusRadiusPassesTheIntRange) {
       {(1 << 30) - 5, 1 << 30, kMax, 0, kMax - 4},
   };
   for (const Case& c : cases) {
-    const cv::Span s = cv::clipped_span(c.centre, c.r, c.extent);
+    const cofil::Span s = cofil::clipped_span(c.centre, c.r, c.extent);
     EXPECT_EQ(s.lo, c.lo) << c.centre << " " << c.r << " " << c.extent;
     EXPECT_EQ(s.hi, c.hi) << c.centre << " " << c.r << " " << c.extent;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "block_distance.h"
+#include "clipped_span.h"
 #include "ranked_candidates.h"
 
 namespace cofil {
@@ -334,10 +335,8 @@ void reference_scan(const ScanParams& p, Stage& stage) {
       best.reset(p.match_threshold);
 
       if (J % p.full_search_period == 0) {
-        // l + G and J + G can pass the int range; the distances to the
-        // image's edges cannot.
-        const int x0 = std::max(l - G, 0), x1 = l + std::min(G, A - 1 - l);
-        const int y0 = std::max(J - G, 0), y1 = J + std::min(G, U - 1 - J);
+        const auto [x0, x1] = clipped_span(l, G, A);
+        const auto [y0, y1] = clipped_span(J, G, U);
         if (!stage.batched()) {
           for (int x = x0; x <= x1; ++x) {
             const int base = geo.slot_of_row(x) * U;

@@ -17,21 +17,12 @@
 #endif
 
 #include "best_lists.h"
+#include "clipped_span.h"
 #include "position_code.h"
 #include "video_params.h"
 #include "wide_forms.h"
 
 namespace cofil::video {
-
-// Positions centre - r ... centre + r clipped to 0 ... extent - 1, for a centre
-// inside (0 <= centre < extent) and r >= 0. centre + r can pass the int range;
-// the distance to the far edge cannot.
-struct Span {
-  int lo, hi;
-};
-inline Span clipped_span(int centre, int r, int extent) {
-  return {centre - std::min(r, centre), centre + std::min(r, extent - 1 - centre)};
-}
 
 // The distance of a candidate block Q to the reference block R (n x n, in
 // M-row frames) is a sum of squared differences, block columns outer and rows
